@@ -1,0 +1,101 @@
+#ifndef GODOT_STANDIN_CLASS_REGISTRY_H
+#define GODOT_STANDIN_CLASS_REGISTRY_H
+
+#include <gdextension_interface.h>
+#include <godot_cpp/core/class_db.hpp>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace godot::internal {
+
+// A method that the engine can call by name on instances of a class.
+using MethodCall = std::function<Variant(Object *p_self, const Variant **p_args, int p_argcount, GDExtensionCallError &r_error)>;
+
+struct MethodRecord {
+	StringName name;
+	MethodCall call;
+	int min_args = 0;
+	int max_args = 0; // -1 for varargs
+};
+
+// A property as the class database lists it.
+struct PropertyRecord {
+	PropertyInfo info;
+	Variant default_value;
+	bool has_default = false;
+};
+
+struct SignalRecord {
+	MethodInfo info;
+};
+
+// One class known to the engine: its own, or one registered by a loaded library.
+struct ClassRecord {
+	StringName name;
+	StringName parent_name;
+	ClassRecord *parent = nullptr;
+	GDExtensionClassLibraryPtr library = nullptr; // null for the engine's own classes
+	GDExtensionInitializationLevel level = GDEXTENSION_INITIALIZATION_CORE;
+	bool is_virtual = false;
+	bool is_abstract = false;
+	bool is_exposed = true;
+	bool editor_only = false;
+	std::function<Object *()> create;
+	std::set<StringName> overridden_virtuals;
+	std::map<StringName, MethodRecord> methods;
+	std::vector<PropertyRecord> properties;
+	std::vector<SignalRecord> signals;
+	std::vector<std::pair<StringName, int64_t>> constants;
+	std::map<StringName, StringName> constant_enums;
+};
+
+// The engine's class database.
+class ClassRegistry {
+public:
+	static ClassRecord *get(const StringName &p_name);
+	static bool exists(const StringName &p_name);
+	// Adds a class; the parent must already be known. Returns nullptr (after an error print) on a duplicate.
+	static ClassRecord *add(const ClassRegistration &p_registration, GDExtensionClassLibraryPtr p_library, GDExtensionInitializationLevel p_level);
+	static void remove(const StringName &p_name);
+	// Classes in registration order.
+	static std::vector<ClassRecord *> list();
+	static bool is_parent_class(const StringName &p_class, const StringName &p_inherits);
+	static bool can_instantiate(const StringName &p_name);
+	static Object *instantiate(const StringName &p_name);
+	// Whether a class, or one of its library ancestors, overrides an engine virtual.
+	static bool is_virtual_overridden(const StringName &p_class, const StringName &p_virtual);
+	// Lookups that walk from a class up through its parents.
+	static const MethodRecord *find_method(const StringName &p_class, const StringName &p_method);
+	static const PropertyRecord *find_property(const StringName &p_class, const StringName &p_property);
+	static const SignalRecord *find_signal(const StringName &p_class, const StringName &p_signal);
+
+	// The library whose initialise callback is running, and its level; registrations are attributed to it.
+	static void set_registering_library(GDExtensionClassLibraryPtr p_library, GDExtensionInitializationLevel p_level);
+	static GDExtensionClassLibraryPtr get_registering_library();
+	static GDExtensionInitializationLevel get_registering_level();
+
+	// Registers one of the engine's own C++ classes.
+	template <class T>
+	static ClassRecord *register_engine_class(bool p_abstract = false) {
+		ClassRegistration registration;
+		registration.name = T::get_class_static();
+		registration.parent_name = T::get_parent_class_static();
+		registration.is_abstract = p_abstract;
+		if (!p_abstract) {
+			registration.create = []() -> Object * { return memnew(T); };
+		}
+		return add(registration, nullptr, GDEXTENSION_INITIALIZATION_CORE);
+	}
+
+	static void add_property(const StringName &p_class, const PropertyInfo &p_info, const Variant &p_default, bool p_has_default = true);
+	static void add_signal(const StringName &p_class, const MethodInfo &p_signal);
+	// Binds a method that can be called by name (Object::call, call_deferred, Callable by name).
+	static void bind_method(const StringName &p_class, const StringName &p_name, int p_min_args, int p_max_args, MethodCall p_call);
+};
+
+} // namespace godot::internal
+
+#endif // GODOT_STANDIN_CLASS_REGISTRY_H

@@ -1,0 +1,33 @@
+#ifndef GODOT_STANDIN_OBJECT_DATA_H
+#define GODOT_STANDIN_OBJECT_DATA_H
+
+#include <godot_cpp/core/object.hpp>
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace godot::internal {
+
+struct SignalConnection {
+	Callable callable;
+	uint32_t flags = 0;
+};
+
+// The engine's per-object state behind Object.
+struct ObjectData {
+	uint64_t instance_id = 0;
+	Variant script;
+	std::vector<std::pair<StringName, Variant>> meta;
+	std::map<StringName, std::vector<SignalConnection>> connections;
+	std::map<StringName, MethodInfo> user_signals;
+	// Values of properties that the class database lists and no C++ hook handles.
+	std::unordered_map<StringName, Variant> properties;
+	bool block_signals = false;
+	bool predeleted = false;
+	bool queued_for_deletion = false;
+};
+
+} // namespace godot::internal
+
+#endif // GODOT_STANDIN_OBJECT_DATA_H

@@ -1,0 +1,773 @@
+#include "variant/string_internal.h"
+
+#include <godot_cpp/variant/array.hpp>
+#include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/packed_string_array.hpp>
+#include <godot_cpp/variant/variant.hpp>
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwctype>
+
+namespace godot::internal {
+
+int hex_value(char32_t c) {
+	if (c >= U'0' && c <= U'9') {
+		return int(c - U'0');
+	}
+	if (c >= U'a' && c <= U'f') {
+		return int(c - U'a') + 10;
+	}
+	if (c >= U'A' && c <= U'F') {
+		return int(c - U'A') + 10;
+	}
+	return -1;
+}
+
+std::u32string decode_utf8(const uint8_t *p_bytes, size_t p_len, bool p_stop_at_nul) {
+	std::u32string out;
+	out.reserve(p_len);
+	size_t i = 0;
+	while (i < p_len) {
+		uint8_t c = p_bytes[i];
+		if (c == 0 && p_stop_at_nul) {
+			break;
+		}
+		int extra = 0;
+		char32_t cp = 0;
+		if (c < 0x80) {
+			out.push_back(c);
+			i++;
+			continue;
+		} else if ((c & 0xE0) == 0xC0) {
+			extra = 1;
+			cp = c & 0x1F;
+		} else if ((c & 0xF0) == 0xE0) {
+			extra = 2;
+			cp = c & 0x0F;
+		} else if ((c & 0xF8) == 0xF0) {
+			extra = 3;
+			cp = c & 0x07;
+		} else {
+			out.push_back(0xFFFD);
+			i++;
+			continue;
+		}
+		if (i + extra >= p_len + 0 && i + extra > p_len - 1 + 1) {
+			out.push_back(0xFFFD);
+			i++;
+			continue;
+		}
+		bool ok = i + size_t(extra) < p_len + 1 && i + size_t(extra) <= p_len - 1 + 1;
+		for (int k = 1; ok && k <= extra; k++) {
+			if (i + size_t(k) >= p_len || (p_bytes[i + k] & 0xC0) != 0x80) {
+				ok = false;
+				break;
+			}
+			cp = (cp << 6) | (p_bytes[i + k] & 0x3F);
+		}
+		if (!ok || (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+			out.push_back(0xFFFD);
+			i++;
+			continue;
+		}
+		out.push_back(cp);
+		i += size_t(extra) + 1;
+	}
+	return out;
+}
+
+std::string encode_utf8(const std::u32string &p_text) {
+	std::string out;
+	out.reserve(p_text.size());
+	for (char32_t c : p_text) {
+		if (c < 0x80) {
+			out.push_back(char(c));
+		} else if (c < 0x800) {
+			out.push_back(char(0xC0 | (c >> 6)));
+			out.push_back(char(0x80 | (c & 0x3F)));
+		} else if (c < 0x10000) {
+			out.push_back(char(0xE0 | (c >> 12)));
+			out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+			out.push_back(char(0x80 | (c & 0x3F)));
+		} else if (c <= 0x10FFFF) {
+			out.push_back(char(0xF0 | (c >> 18)));
+			out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+			out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+			out.push_back(char(0x80 | (c & 0x3F)));
+		} else {
+			out += "\xEF\xBF\xBD";
+		}
+	}
+	return out;
+}
+
+std::string format_num(double p_num, int p_decimals) {
+	if (std::isnan(p_num)) {
+		return "nan";
+	}
+	if (std::isinf(p_num)) {
+		return std::signbit(p_num) ? "-inf" : "inf";
+	}
+	if (p_decimals < 0) {
+		p_decimals = 14;
+		const double abs_num = std::fabs(p_num);
+		if (abs_num > 10) {
+			p_decimals -= int(std::floor(std::log10(abs_num)));
+		}
+	}
+	if (p_decimals > 32) {
+		p_decimals = 32;
+	}
+	char buf[512];
+	if (p_decimals < 0) {
+		snprintf(buf, sizeof(buf), "%lf", p_num);
+	} else {
+		snprintf(buf, sizeof(buf), "%.*lf", p_decimals, p_num);
+	}
+	buf[sizeof(buf) - 1] = 0;
+	// Drop trailing zeros, and the point when nothing follows it.
+	bool period = strchr(buf, '.') != nullptr;
+	if (period) {
+		int z = int(strlen(buf)) - 1;
+		while (z > 0) {
+			if (buf[z] == '0') {
+				buf[z] = 0;
+			} else if (buf[z] == '.') {
+				buf[z] = 0;
+				break;
+			} else {
+				break;
+			}
+			z--;
+		}
+	}
+	return buf;
+}
+
+std::string format_scientific(double p_number) {
+	if (std::isnan(p_number)) {
+		return "nan";
+	}
+	if (std::isinf(p_number)) {
+		return std::signbit(p_number) ? "-inf" : "inf";
+	}
+	char buf[256];
+	snprintf(buf, sizeof(buf), "%lg", p_number);
+	return buf;
+}
+
+bool is_valid_float(const std::u32string &p_text) {
+	size_t len = p_text.size();
+	if (len == 0) {
+		return false;
+	}
+	size_t from = 0;
+	if (p_text[0] == U'+' || p_text[0] == U'-') {
+		from++;
+	}
+	bool exponent_found = false;
+	bool period_found = false;
+	bool sign_found = false;
+	bool exponent_values_found = false;
+	bool numbers_found = false;
+	for (size_t i = from; i < len; i++) {
+		char32_t c = p_text[i];
+		if (is_digit(c)) {
+			if (exponent_found) {
+				exponent_values_found = true;
+			} else {
+				numbers_found = true;
+			}
+		} else if (numbers_found && !exponent_found && c == U'e') {
+			exponent_found = true;
+		} else if (!period_found && !exponent_found && c == U'.') {
+			period_found = true;
+		} else if ((c == U'-' || c == U'+') && exponent_found && !exponent_values_found && !sign_found) {
+			sign_found = true;
+		} else {
+			return false;
+		}
+	}
+	return numbers_found;
+}
+
+double to_float(const std::u32string &p_text) {
+	std::string ascii;
+	for (char32_t c : p_text) {
+		if (c > 127) {
+			break;
+		}
+		ascii.push_back(char(c));
+	}
+	// Leading white space is skipped; parsing stops at the first character that does not fit.
+	const char *s = ascii.c_str();
+	while (*s && (unsigned char)*s <= 32) {
+		s++;
+	}
+	if (strncmp(s, "inf", 3) == 0 || strncmp(s, "+inf", 4) == 0) {
+		return INFINITY;
+	}
+	if (strncmp(s, "-inf", 4) == 0) {
+		return -INFINITY;
+	}
+	if (strncmp(s, "nan", 3) == 0) {
+		return NAN;
+	}
+	// Only decimal notation (no hex floats).
+	std::string clean;
+	const char *p = s;
+	if (*p == '+' || *p == '-') {
+		clean.push_back(*p++);
+	}
+	while (isdigit((unsigned char)*p)) {
+		clean.push_back(*p++);
+	}
+	if (*p == '.') {
+		clean.push_back(*p++);
+		while (isdigit((unsigned char)*p)) {
+			clean.push_back(*p++);
+		}
+	}
+	if ((*p == 'e' || *p == 'E') && clean.find_first_of("0123456789") != std::string::npos) {
+		std::string exp = "e";
+		const char *q = p + 1;
+		if (*q == '+' || *q == '-') {
+			exp.push_back(*q++);
+		}
+		if (isdigit((unsigned char)*q)) {
+			while (isdigit((unsigned char)*q)) {
+				exp.push_back(*q++);
+			}
+			clean += exp;
+		}
+	}
+	return strtod(clean.c_str(), nullptr);
+}
+
+int64_t compare(const std::u32string &p_a, const std::u32string &p_b, bool p_nocase) {
+	size_t n = std::min(p_a.size(), p_b.size());
+	for (size_t i = 0; i < n; i++) {
+		char32_t a = p_nocase ? to_lower_char(p_a[i]) : p_a[i];
+		char32_t b = p_nocase ? to_lower_char(p_b[i]) : p_b[i];
+		if (a < b) {
+			return -1;
+		}
+		if (a > b) {
+			return 1;
+		}
+	}
+	if (p_a.size() == p_b.size()) {
+		return 0;
+	}
+	return p_a.size() < p_b.size() ? -1 : 1;
+}
+
+int64_t natural_compare(const std::u32string &p_a, const std::u32string &p_b, bool p_nocase) {
+	size_t i = 0;
+	size_t j = 0;
+	// Leading dots and underscores sort first, as in the engine's file lists.
+	while (i < p_a.size() && j < p_b.size()) {
+		char32_t a = p_a[i];
+		char32_t b = p_b[j];
+		if (is_digit(a) && is_digit(b)) {
+			size_t ie = i;
+			size_t je = j;
+			while (ie < p_a.size() && p_a[ie] == U'0') {
+				ie++;
+			}
+			while (je < p_b.size() && p_b[je] == U'0') {
+				je++;
+			}
+			size_t is = ie;
+			size_t js = je;
+			while (ie < p_a.size() && is_digit(p_a[ie])) {
+				ie++;
+			}
+			while (je < p_b.size() && is_digit(p_b[je])) {
+				je++;
+			}
+			if (ie - is != je - js) {
+				return (ie - is) < (je - js) ? -1 : 1;
+			}
+			for (size_t k = 0; k < ie - is; k++) {
+				if (p_a[is + k] != p_b[js + k]) {
+					return p_a[is + k] < p_b[js + k] ? -1 : 1;
+				}
+			}
+			i = ie;
+			j = je;
+			continue;
+		}
+		if (p_nocase) {
+			a = to_lower_char(a);
+			b = to_lower_char(b);
+		}
+		if (a != b) {
+			return a < b ? -1 : 1;
+		}
+		i++;
+		j++;
+	}
+	if (i < p_a.size()) {
+		return 1;
+	}
+	if (j < p_b.size()) {
+		return -1;
+	}
+	return 0;
+}
+
+int64_t count(const String &p_self, const String &p_what, int64_t p_from, int64_t p_to, bool p_nocase) {
+	if (p_what.is_empty()) {
+		return 0;
+	}
+	int64_t len = p_self.length();
+	int64_t slen = p_what.length();
+	if (len < slen) {
+		return 0;
+	}
+	String str;
+	if (p_from >= 0 && p_to >= 0) {
+		if (p_to == 0) {
+			str = p_self.substr(p_from, len);
+		} else {
+			str = p_self.substr(p_from, p_to - p_from);
+		}
+	} else {
+		return 0;
+	}
+	if (p_nocase) {
+		str = str.to_lower();
+	}
+	String what = p_nocase ? p_what.to_lower() : p_what;
+	int64_t c = 0;
+	int64_t idx = -1;
+	do {
+		idx = str.find(what);
+		if (idx != -1) {
+			str = str.substr(idx + slen, str.length() - slen);
+			++c;
+		}
+	} while (idx != -1);
+	return c;
+}
+
+static bool wildcard_match_at(const char32_t *p_pattern, const char32_t *p_text, bool p_case_sensitive) {
+	switch (*p_pattern) {
+		case U'\0':
+			return !*p_text;
+		case U'*':
+			return wildcard_match_at(p_pattern + 1, p_text, p_case_sensitive) || (*p_text && wildcard_match_at(p_pattern, p_text + 1, p_case_sensitive));
+		case U'?':
+			return *p_text && *p_text != U'.' && wildcard_match_at(p_pattern + 1, p_text + 1, p_case_sensitive);
+		default:
+			if (p_case_sensitive) {
+				return *p_pattern == *p_text && wildcard_match_at(p_pattern + 1, p_text + 1, p_case_sensitive);
+			}
+			return to_upper_char(*p_pattern) == to_upper_char(*p_text) && wildcard_match_at(p_pattern + 1, p_text + 1, p_case_sensitive);
+	}
+}
+
+bool wildcard_match(const std::u32string &p_pattern, const std::u32string &p_text, bool p_case_sensitive) {
+	if (p_pattern.empty() || p_text.empty()) {
+		return false;
+	}
+	return wildcard_match_at(p_pattern.c_str(), p_text.c_str(), p_case_sensitive);
+}
+
+char32_t to_upper_char(char32_t c) {
+	if (c >= U'a' && c <= U'z') {
+		return c - 32;
+	}
+	if (c < 128) {
+		return c;
+	}
+	return char32_t(std::towupper(wint_t(c)));
+}
+
+char32_t to_lower_char(char32_t c) {
+	if (c >= U'A' && c <= U'Z') {
+		return c + 32;
+	}
+	if (c < 128) {
+		return c;
+	}
+	return char32_t(std::towlower(wint_t(c)));
+}
+
+static bool is_ascii_upper(char32_t c) {
+	return c >= U'A' && c <= U'Z';
+}
+
+static bool is_ascii_lower(char32_t c) {
+	return c >= U'a' && c <= U'z';
+}
+
+static String camelcase_to_underscore(const String &p_text) {
+	const std::u32string &s = p_text._get_std();
+	std::u32string out;
+	int64_t start = 0;
+	int64_t size = int64_t(s.size()) + 1;
+	auto at = [&](int64_t i) -> char32_t { return i < int64_t(s.size()) ? s[size_t(i)] : 0; };
+	for (int64_t i = 1; i < size; i++) {
+		bool prev_upper = is_ascii_upper(at(i - 1));
+		bool prev_lower = is_ascii_lower(at(i - 1));
+		bool prev_digit = is_digit(at(i - 1));
+		bool curr_upper = is_ascii_upper(at(i));
+		bool curr_lower = is_ascii_lower(at(i));
+		bool curr_digit = is_digit(at(i));
+		bool next_lower = i + 1 < size && is_ascii_lower(at(i + 1));
+		bool cond_a = prev_lower && curr_upper;
+		bool cond_b = (prev_upper || prev_digit) && curr_upper && next_lower;
+		bool cond_c = prev_digit && curr_lower && next_lower;
+		bool cond_d = (prev_upper || prev_lower) && curr_digit;
+		if (cond_a || cond_b || cond_c || cond_d) {
+			out += s.substr(size_t(start), size_t(i - start));
+			out += U'_';
+			start = i;
+		}
+	}
+	if (start < int64_t(s.size())) {
+		out += s.substr(size_t(start));
+	}
+	return String(out).to_lower();
+}
+
+String capitalize(const String &p_text) {
+	String aux = camelcase_to_underscore(p_text).replace("_", " ").strip_edges();
+	String cap;
+	int64_t slices = aux.get_slice_count(" ");
+	for (int64_t i = 0; i < slices; i++) {
+		String slice = aux.get_slice(" ", i);
+		if (slice.length() > 0) {
+			slice.ptrw()[0] = to_upper_char(slice[0]);
+			if (i > 0) {
+				cap += " ";
+			}
+			cap += slice;
+		}
+	}
+	return cap;
+}
+
+String to_snake_case(const String &p_text) {
+	return camelcase_to_underscore(p_text).replace(" ", "_").strip_edges();
+}
+
+String dedent(const String &p_text) {
+	PackedStringArray lines = p_text.split("\n");
+	int64_t common = -1;
+	for (int64_t i = 0; i < lines.size(); i++) {
+		const String &line = lines[i];
+		if (line.strip_edges().is_empty()) {
+			continue;
+		}
+		int64_t n = 0;
+		while (n < line.length() && (line[n] == U' ' || line[n] == U'\t')) {
+			n++;
+		}
+		if (common < 0 || n < common) {
+			common = n;
+		}
+	}
+	if (common <= 0) {
+		return p_text;
+	}
+	PackedStringArray out;
+	for (int64_t i = 0; i < lines.size(); i++) {
+		out.push_back(lines[i].substr(std::min(common, lines[i].length())));
+	}
+	return String("\n").join(out);
+}
+
+String simplify_path(const String &p_path) {
+	String s = p_path;
+	String drive;
+	int64_t p = s.find("://");
+	bool found = false;
+	if (p > 0) {
+		bool only_chars = true;
+		for (int64_t i = 0; i < p; i++) {
+			char32_t c = s[i];
+			if (!(is_ascii_upper(c) || is_ascii_lower(c) || is_digit(c))) {
+				only_chars = false;
+				break;
+			}
+		}
+		if (only_chars) {
+			found = true;
+			drive = s.substr(0, p + 3);
+			s = s.substr(p + 3);
+		}
+	}
+	if (!found) {
+		if (s.begins_with("//") || s.begins_with("\\\\")) {
+			drive = s.substr(0, 2);
+			s = s.substr(2);
+		} else if (s.begins_with("/") || s.begins_with("\\")) {
+			drive = s.substr(0, 1);
+			s = s.substr(1);
+		} else {
+			p = s.find(":/");
+			if (p == -1) {
+				p = s.find(":\\");
+			}
+			if (p != -1 && p < s.find("/")) {
+				drive = s.substr(0, p + 2);
+				s = s.substr(p + 2);
+			}
+		}
+	}
+	s = s.replace("\\", "/");
+	while (true) {
+		String compare = s.replace("//", "/");
+		if (s == compare) {
+			break;
+		}
+		s = compare;
+	}
+	PackedStringArray dirs = s.split("/", false);
+	for (int64_t i = 0; i < dirs.size(); i++) {
+		String d = dirs[i];
+		if (d == ".") {
+			dirs.remove_at(i);
+			i--;
+		} else if (d == "..") {
+			if (i == 0) {
+				dirs.remove_at(i);
+				i--;
+			} else {
+				dirs.remove_at(i);
+				dirs.remove_at(i - 1);
+				i -= 2;
+			}
+		}
+	}
+	return drive + String("/").join(dirs);
+}
+
+String uri_encode(const String &p_text) {
+	std::string utf8 = encode_utf8(p_text._get_std());
+	std::u32string out;
+	static const char hex[] = "0123456789ABCDEF";
+	for (unsigned char c : utf8) {
+		if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~') {
+			out.push_back(c);
+		} else {
+			out.push_back(U'%');
+			out.push_back(char32_t(hex[c >> 4]));
+			out.push_back(char32_t(hex[c & 15]));
+		}
+	}
+	return String(out);
+}
+
+String uri_decode(const String &p_text) {
+	std::string src = encode_utf8(p_text._get_std());
+	std::string res;
+	for (size_t i = 0; i < src.size(); ++i) {
+		if (src[i] == '%' && i + 2 < src.size()) {
+			char ord1 = src[i + 1];
+			if ((ord1 >= '0' && ord1 <= '9') || (ord1 >= 'A' && ord1 <= 'Z')) {
+				char ord2 = src[i + 2];
+				if ((ord2 >= '0' && ord2 <= '9') || (ord2 >= 'A' && ord2 <= 'Z')) {
+					char bytes[3] = { ord1, ord2, 0 };
+					res += char(strtol(bytes, nullptr, 16));
+					i += 2;
+				}
+			} else {
+				res += src[i];
+			}
+		} else if (src[i] == '+') {
+			res += ' ';
+		} else {
+			res += src[i];
+		}
+	}
+	return String(decode_utf8(reinterpret_cast<const uint8_t *>(res.data()), res.size(), false));
+}
+
+String c_escape(const String &p_text) {
+	return p_text.replace("\\", "\\\\").replace("\a", "\\a").replace("\b", "\\b").replace("\f", "\\f").replace("\n", "\\n").replace("\r", "\\r").replace("\t", "\\t").replace("\v", "\\v").replace("'", "\\'").replace("?", "\\?").replace("\"", "\\\"");
+}
+
+String c_unescape(const String &p_text) {
+	return p_text.replace("\\a", "\a").replace("\\b", "\b").replace("\\f", "\f").replace("\\n", "\n").replace("\\r", "\r").replace("\\t", "\t").replace("\\v", "\v").replace("\\'", "'").replace("\\\"", "\"").replace("\\?", "?").replace("\\\\", "\\");
+}
+
+String json_escape(const String &p_text) {
+	return p_text.replace("\\", "\\\\").replace("\b", "\\b").replace("\f", "\\f").replace("\n", "\\n").replace("\r", "\\r").replace("\t", "\\t").replace("\v", "\\v").replace("\"", "\\\"");
+}
+
+String format_placeholders(const String &p_text, const Variant &p_values, const String &p_placeholder) {
+	String result = p_text;
+	if (p_values.get_type() == Variant::DICTIONARY) {
+		Dictionary d = p_values;
+		Array keys = d.keys();
+		for (int64_t i = 0; i < keys.size(); i++) {
+			String key = keys[i].stringify();
+			String value = d[keys[i]].stringify();
+			result = result.replace(p_placeholder.replace("_", key), value);
+		}
+	} else if (p_values.get_type() == Variant::ARRAY) {
+		Array a = p_values;
+		for (int64_t i = 0; i < a.size(); i++) {
+			Variant item = a[i];
+			if (item.get_type() == Variant::ARRAY) {
+				Array pair = item;
+				if (pair.size() == 2) {
+					result = result.replace(p_placeholder.replace("_", pair[0].stringify()), pair[1].stringify());
+					continue;
+				}
+			}
+			result = result.replace(p_placeholder.replace("_", String::num_int64(i)), item.stringify());
+		}
+	}
+	return result;
+}
+
+String format_percent(const String &p_format, const Variant &p_values) {
+	Array values;
+	if (p_values.get_type() == Variant::ARRAY) {
+		values = p_values;
+	} else {
+		values.push_back(p_values);
+	}
+	const std::u32string &f = p_format._get_std();
+	std::u32string out;
+	int64_t value_index = 0;
+	for (size_t i = 0; i < f.size(); i++) {
+		if (f[i] != U'%' || i + 1 >= f.size()) {
+			out.push_back(f[i]);
+			continue;
+		}
+		size_t j = i + 1;
+		if (f[j] == U'%') {
+			out.push_back(U'%');
+			i = j;
+			continue;
+		}
+		bool left = false;
+		bool zero = false;
+		bool plus = false;
+		while (j < f.size() && (f[j] == U'-' || f[j] == U'0' || f[j] == U'+')) {
+			left |= f[j] == U'-';
+			zero |= f[j] == U'0';
+			plus |= f[j] == U'+';
+			j++;
+		}
+		int width = 0;
+		while (j < f.size() && is_digit(f[j])) {
+			width = width * 10 + int(f[j] - U'0');
+			j++;
+		}
+		int precision = -1;
+		if (j < f.size() && f[j] == U'.') {
+			precision = 0;
+			j++;
+			while (j < f.size() && is_digit(f[j])) {
+				precision = precision * 10 + int(f[j] - U'0');
+				j++;
+			}
+		}
+		if (j >= f.size() || value_index >= values.size()) {
+			out += f.substr(i, j - i + 1);
+			i = j;
+			continue;
+		}
+		char32_t conv = f[j];
+		Variant value = values[value_index++];
+		String piece;
+		switch (conv) {
+			case U's':
+				piece = value.stringify();
+				break;
+			case U'd':
+			case U'i':
+				piece = String::num_int64(int64_t(value));
+				if (plus && int64_t(value) >= 0) {
+					piece = String("+") + piece;
+				}
+				break;
+			case U'x':
+				piece = String::num_int64(int64_t(value), 16);
+				break;
+			case U'X':
+				piece = String::num_int64(int64_t(value), 16, true);
+				break;
+			case U'o':
+				piece = String::num_int64(int64_t(value), 8);
+				break;
+			case U'c':
+				piece = value.get_type() == Variant::STRING ? String(value).substr(0, 1) : String::chr(int64_t(value));
+				break;
+			case U'f': {
+				char buf[128];
+				snprintf(buf, sizeof(buf), "%.*f", precision < 0 ? 6 : precision, double(value));
+				piece = String(buf);
+				if (plus && double(value) >= 0) {
+					piece = String("+") + piece;
+				}
+			} break;
+			default:
+				piece = String(f.substr(i, j - i + 1));
+				break;
+		}
+		while (piece.length() < width) {
+			if (left) {
+				piece += " ";
+			} else if (zero && conv != U's') {
+				bool negative = piece.begins_with("-");
+				piece = negative ? String("-0") + piece.substr(1) : String("0") + piece;
+			} else {
+				piece = String(" ") + piece;
+			}
+		}
+		out += piece._get_std();
+		i = j;
+	}
+	return String(out);
+}
+
+static PackedByteArray digest(const PackedByteArray &p_data, const EVP_MD *p_md) {
+	unsigned char md[EVP_MAX_MD_SIZE];
+	unsigned int len = 0;
+	EVP_Digest(p_data.ptr(), size_t(p_data.size()), md, &len, p_md, nullptr);
+	return PackedByteArray(std::vector<uint8_t>(md, md + len));
+}
+
+static String hex_of(const PackedByteArray &p_data) {
+	return p_data.hex_encode();
+}
+
+String md5_text(const PackedByteArray &p_data) {
+	return hex_of(md5_buffer(p_data));
+}
+
+String sha1_text(const PackedByteArray &p_data) {
+	return hex_of(sha1_buffer(p_data));
+}
+
+String sha256_text(const PackedByteArray &p_data) {
+	return hex_of(sha256_buffer(p_data));
+}
+
+PackedByteArray md5_buffer(const PackedByteArray &p_data) {
+	return digest(p_data, EVP_md5());
+}
+
+PackedByteArray sha1_buffer(const PackedByteArray &p_data) {
+	return digest(p_data, EVP_sha1());
+}
+
+PackedByteArray sha256_buffer(const PackedByteArray &p_data) {
+	return digest(p_data, EVP_sha256());
+}
+
+} // namespace godot::internal
