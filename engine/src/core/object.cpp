@@ -77,12 +77,20 @@ Object::~Object() {
 	db().erase(_od->instance_id);
 }
 
+StringName Object::_get_engine_class_name() const {
+	return _od->class_name_override.is_empty() ? _get_class_namev() : _od->class_name_override;
+}
+
+void Object::_set_engine_class_name(const StringName &p_name) {
+	_od->class_name_override = p_name;
+}
+
 String Object::get_class() const {
-	return String(_get_class_namev());
+	return String(_get_engine_class_name());
 }
 
 bool Object::is_class(const String &p_class) const {
-	return internal::ClassRegistry::is_parent_class(_get_class_namev(), StringName(p_class));
+	return internal::ClassRegistry::is_parent_class(_get_engine_class_name(), StringName(p_class));
 }
 
 uint64_t Object::get_instance_id() const {
@@ -115,7 +123,7 @@ void Object::set(const StringName &p_property, const Variant &p_value) {
 		set_meta(StringName(name.substr(9)), p_value);
 		return;
 	}
-	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_class_namev(), p_property);
+	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
 	if (record == nullptr) {
 		return;
 	}
@@ -149,7 +157,7 @@ Variant Object::get(const StringName &p_property) const {
 	if (it != _od->properties.end()) {
 		return it->second;
 	}
-	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_class_namev(), p_property);
+	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
 	if (record != nullptr) {
 		return record->default_value;
 	}
@@ -205,7 +213,7 @@ Variant Object::get_indexed(const NodePath &p_property_path) const {
 TypedArray<Dictionary> Object::get_property_list() const {
 	TypedArray<Dictionary> list;
 	std::vector<internal::ClassRecord *> chain;
-	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_class_namev()); record; record = record->parent) {
+	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_engine_class_name()); record; record = record->parent) {
 		chain.insert(chain.begin(), record);
 	}
 	for (internal::ClassRecord *record : chain) {
@@ -224,7 +232,7 @@ TypedArray<Dictionary> Object::get_property_list() const {
 
 TypedArray<Dictionary> Object::get_method_list() const {
 	TypedArray<Dictionary> list;
-	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_class_namev()); record; record = record->parent) {
+	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_engine_class_name()); record; record = record->parent) {
 		for (const auto &entry : record->methods) {
 			list.push_back(Dictionary(MethodInfo(entry.first)));
 		}
@@ -233,11 +241,11 @@ TypedArray<Dictionary> Object::get_method_list() const {
 }
 
 bool Object::property_can_revert(const StringName &p_property) const {
-	return internal::ClassRegistry::find_property(_get_class_namev(), p_property) != nullptr;
+	return internal::ClassRegistry::find_property(_get_engine_class_name(), p_property) != nullptr;
 }
 
 Variant Object::property_get_revert(const StringName &p_property) const {
-	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_class_namev(), p_property);
+	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
 	return record ? record->default_value : Variant();
 }
 
@@ -301,12 +309,12 @@ TypedArray<StringName> Object::get_meta_list() const {
 // ---------------------------------------------------------------- methods
 
 bool Object::has_method(const StringName &p_method) const {
-	return internal::ClassRegistry::find_method(_get_class_namev(), p_method) != nullptr;
+	return internal::ClassRegistry::find_method(_get_engine_class_name(), p_method) != nullptr;
 }
 
 Variant Object::_callp(const StringName &p_method, const Variant **p_args, int p_argcount, GDExtensionCallError &r_error) {
 	r_error.error = GDEXTENSION_CALL_OK;
-	const internal::MethodRecord *method = internal::ClassRegistry::find_method(_get_class_namev(), p_method);
+	const internal::MethodRecord *method = internal::ClassRegistry::find_method(_get_engine_class_name(), p_method);
 	if (method == nullptr) {
 		r_error.error = GDEXTENSION_CALL_ERROR_INVALID_METHOD;
 		return Variant();
@@ -362,7 +370,7 @@ bool Object::has_signal(const StringName &p_signal) const {
 	if (_od->user_signals.count(p_signal)) {
 		return true;
 	}
-	return internal::ClassRegistry::find_signal(_get_class_namev(), p_signal) != nullptr;
+	return internal::ClassRegistry::find_signal(_get_engine_class_name(), p_signal) != nullptr;
 }
 
 void Object::add_user_signal(const String &p_signal, const Array &p_arguments) {
@@ -376,7 +384,7 @@ bool Object::has_user_signal(const StringName &p_signal) const {
 
 TypedArray<Dictionary> Object::get_signal_list() const {
 	TypedArray<Dictionary> list;
-	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_class_namev()); record; record = record->parent) {
+	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_engine_class_name()); record; record = record->parent) {
 		for (const internal::SignalRecord &signal : record->signals) {
 			list.push_back(Dictionary(signal.info));
 		}

@@ -17,6 +17,7 @@ struct SignalConnection {
 // The engine's per-object state behind Object.
 struct ObjectData {
 	uint64_t instance_id = 0;
+	StringName class_name_override; // set when an instance stands for a class without its own C++ type
 	Variant script;
 	std::vector<std::pair<StringName, Variant>> meta;
 	std::map<StringName, std::vector<SignalConnection>> connections;

@@ -127,7 +127,11 @@ public:
 		return p_object->_is_class_ptr(T::_get_class_ptr_static()) ? static_cast<const T *>(p_object) : nullptr;
 	}
 
-	// Stand-in internals: the engine's per-object state.
+	// Stand-in internals.
+	// The class as the engine reports it: the registered name, or the catalogue class an instance stands for.
+	StringName _get_engine_class_name() const;
+	void _set_engine_class_name(const StringName &p_name);
+	// The engine's per-object state.
 	internal::ObjectData &_data() const { return *_od; }
 	// Calls a method by name with already-built arguments; r_error tells why a call failed.
 	Variant _callp(const StringName &p_method, const Variant **p_args, int p_argcount, GDExtensionCallError &r_error);
