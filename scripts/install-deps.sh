@@ -1,0 +1,47 @@
+#!/bin/sh
+# Installs the Debian 12 packages needed to build and test the project.
+# Only missing packages are installed, so a ready machine needs no network.
+set -eu
+
+PACKAGES="
+build-essential
+cmake
+ninja-build
+pkg-config
+libgtest-dev
+libgmock-dev
+libbenchmark-dev
+libssl-dev
+libpng-dev
+zlib1g-dev
+python3
+iproute2
+clang-format
+"
+
+missing=""
+for package in $PACKAGES; do
+	if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q "install ok installed"; then
+		missing="$missing $package"
+	fi
+done
+
+if [ -z "$missing" ]; then
+	echo "All build dependencies are installed."
+	exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+	SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+	SUDO="sudo"
+else
+	echo "Missing packages:$missing" >&2
+	echo "Run this script as root (or install sudo) to install them." >&2
+	exit 1
+fi
+
+echo "Installing:$missing"
+$SUDO apt-get update
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
