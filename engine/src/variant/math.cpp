@@ -1,3 +1,4 @@
+#include <godot_cpp/core/error_macros.hpp>
 #include <godot_cpp/variant/aabb.hpp>
 #include <godot_cpp/variant/basis.hpp>
 #include <godot_cpp/variant/color.hpp>
@@ -328,7 +329,7 @@ Color::Color(const String &p_code, float p_a) {
 
 Color Color::html(const String &p_rgba) {
 	Color c;
-	parse_html(p_rgba, c);
+	ERR_FAIL_COND_V_MSG(!parse_html(p_rgba, c), Color(), String("Invalid color code: ") + p_rgba + String("."));
 	return c;
 }
 

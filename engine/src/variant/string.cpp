@@ -1,3 +1,4 @@
+#include <godot_cpp/core/error_macros.hpp>
 #include <godot_cpp/variant/node_path.hpp>
 #include <godot_cpp/variant/packed_byte_array.hpp>
 #include <godot_cpp/variant/packed_float64_array.hpp>
@@ -220,14 +221,17 @@ PackedByteArray String::hex_decode() const {
 // ---------------------------------------------------------------- numbers
 
 String String::num_real(double p_num, bool p_trailing) {
-	if (std::isnan(p_num) || std::isinf(p_num)) {
-		return num(p_num);
+	// Integral values print without decimals; others with 6 significant digits (real_t is float).
+	if (std::fabs(p_num) < 9223372036854775808.0 && p_num == double(int64_t(p_num))) {
+		String s = num_int64(int64_t(p_num));
+		return p_trailing ? s + String(".0") : s;
 	}
-	String s = num(p_num);
-	if (p_trailing && s.find(".") < 0 && s.find("e") < 0) {
-		s += ".0";
+	int64_t decimals = 6;
+	double abs_num = std::fabs(p_num);
+	if (abs_num > 10 && !std::isinf(abs_num)) {
+		decimals -= int64_t(std::floor(std::log10(abs_num)));
 	}
-	return s;
+	return num(p_num, decimals);
 }
 
 String String::num(double p_number, int64_t p_decimals) {
@@ -379,21 +383,20 @@ int64_t String::to_int() const {
 		return 0;
 	}
 	int64_t to = find(".") >= 0 ? find(".") : length();
-	int64_t integer = 0;
+	// Every digit before the first '.' counts; a '-' before the first digit flips the sign.
+	uint64_t integer = 0;
 	int64_t sign = 1;
 	for (int64_t i = 0; i < to; i++) {
 		char32_t c = _data[i];
 		if (is_digit(c)) {
-			bool overflow = (integer > INT64_MAX / 10) || (integer == INT64_MAX / 10 && ((sign == 1 && c > U'7') || (sign == -1 && c > U'8')));
-			if (overflow) {
-				return sign == 1 ? INT64_MAX : INT64_MIN;
-			}
-			integer = integer * 10 + int64_t(c - U'0');
+			bool overflow = (integer > uint64_t(INT64_MAX / 10)) || (integer == uint64_t(INT64_MAX / 10) && ((sign == 1 && c > U'7') || (sign == -1 && c > U'8')));
+			ERR_FAIL_COND_V_MSG(overflow, sign == 1 ? INT64_MAX : INT64_MIN, String("Cannot represent ") + *this + String(" as a 64-bit signed integer, since the value is ") + String(sign == 1 ? "too large." : "too small."));
+			integer = integer * 10 + uint64_t(c - U'0');
 		} else if (integer == 0 && c == U'-') {
 			sign = -sign;
 		}
 	}
-	return integer * sign;
+	return sign == 1 ? int64_t(integer) : int64_t(~integer + 1);
 }
 
 double String::to_float() const {

@@ -1,5 +1,7 @@
 #include "variant/string_internal.h"
 
+#include "core/print.h"
+
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
@@ -12,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
+#include <vector>
 
 namespace godot::internal {
 
@@ -30,54 +32,78 @@ int hex_value(char32_t c) {
 }
 
 std::u32string decode_utf8(const uint8_t *p_bytes, size_t p_len, bool p_stop_at_nul) {
+	// Godot's reading of UTF-8: a bad leading or continuation byte becomes U+FFFD, overlong forms are
+	// accepted, and a sequence cut short by the end of the text becomes a space. Each fault is reported.
+	static const char32_t replacement = 0xFFFD;
+	if (p_len >= 3 && p_bytes[0] == 0xEF && p_bytes[1] == 0xBB && p_bytes[2] == 0xBF) {
+		p_bytes += 3;
+		p_len -= 3;
+	}
 	std::u32string out;
 	out.reserve(p_len);
-	size_t i = 0;
-	while (i < p_len) {
+	std::vector<String> faults;
+	int skip = 0;
+	uint8_t lead = 0;
+	char32_t code = 0;
+	for (size_t i = 0; i < p_len; i++) {
 		uint8_t c = p_bytes[i];
 		if (c == 0 && p_stop_at_nul) {
 			break;
 		}
-		int extra = 0;
-		char32_t cp = 0;
-		if (c < 0x80) {
-			out.push_back(c);
-			i++;
-			continue;
-		} else if ((c & 0xE0) == 0xC0) {
-			extra = 1;
-			cp = c & 0x1F;
-		} else if ((c & 0xF0) == 0xE0) {
-			extra = 2;
-			cp = c & 0x0F;
-		} else if ((c & 0xF8) == 0xF0) {
-			extra = 3;
-			cp = c & 0x07;
-		} else {
-			out.push_back(0xFFFD);
-			i++;
-			continue;
-		}
-		if (i + extra >= p_len + 0 && i + extra > p_len - 1 + 1) {
-			out.push_back(0xFFFD);
-			i++;
-			continue;
-		}
-		bool ok = i + size_t(extra) < p_len + 1 && i + size_t(extra) <= p_len - 1 + 1;
-		for (int k = 1; ok && k <= extra; k++) {
-			if (i + size_t(k) >= p_len || (p_bytes[i + k] & 0xC0) != 0x80) {
-				ok = false;
-				break;
+		if (skip == 0) {
+			lead = c;
+			code = 0;
+			if ((c & 0x80) == 0) {
+				out.push_back(c);
+			} else if ((c & 0xE0) == 0xC0) {
+				code = c & 0x1F;
+				skip = 1;
+			} else if ((c & 0xF0) == 0xE0) {
+				code = c & 0x0F;
+				skip = 2;
+			} else if ((c & 0xF8) == 0xF0) {
+				code = c & 0x07;
+				skip = 3;
+			} else if ((c & 0xFC) == 0xF8) {
+				code = c & 0x03;
+				skip = 4;
+			} else if ((c & 0xFE) == 0xFC) {
+				code = c & 0x01;
+				skip = 5;
+			} else {
+				faults.push_back(String("Invalid UTF-8 leading byte (") + String::num_int64(c, 16) + String(")"));
+				out.push_back(replacement);
 			}
-			cp = (cp << 6) | (p_bytes[i + k] & 0x3F);
-		}
-		if (!ok || (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-			out.push_back(0xFFFD);
-			i++;
 			continue;
 		}
-		out.push_back(cp);
-		i += size_t(extra) + 1;
+		if ((c & 0xC0) != 0x80) {
+			faults.push_back(String("Invalid UTF-8 continuation byte (") + String::num_int64(lead, 16) + String(" ... ") + String::num_int64(c, 16) + String(" ...)"));
+			out.push_back(replacement);
+			skip = 0;
+			continue;
+		}
+		code = (code << 6) | (c & 0x3F);
+		if (--skip > 0) {
+			continue;
+		}
+		if (code == 0) {
+			faults.push_back("NUL character");
+			code = replacement;
+		} else if ((code & 0xFFFFF800) == 0xD800) {
+			faults.push_back(String("Unpaired surrogate (") + String::num_int64(code, 16) + String(")"));
+			code = replacement;
+		} else if (code > 0x10FFFF) {
+			faults.push_back(String("Invalid unicode codepoint (") + String::num_int64(code, 16) + String(")"));
+			code = replacement;
+		}
+		out.push_back(code);
+	}
+	if (skip > 0) {
+		faults.push_back(String("Missing ") + String::num_int64(skip) + String(" UTF-8 continuation byte(s)"));
+		out.push_back(U' ');
+	}
+	for (const String &fault : faults) {
+		print_error_text(String::utf8("Unicode parsing error, some characters were replaced with \xEF\xBF\xBD (U+FFFD): ") + fault);
 	}
 	return out;
 }
@@ -210,16 +236,7 @@ double to_float(const std::u32string &p_text) {
 	while (*s && (unsigned char)*s <= 32) {
 		s++;
 	}
-	if (strncmp(s, "inf", 3) == 0 || strncmp(s, "+inf", 4) == 0) {
-		return INFINITY;
-	}
-	if (strncmp(s, "-inf", 4) == 0) {
-		return -INFINITY;
-	}
-	if (strncmp(s, "nan", 3) == 0) {
-		return NAN;
-	}
-	// Only decimal notation (no hex floats).
+	// Only decimal notation: no hex floats, no "inf" or "nan" words.
 	std::string clean;
 	const char *p = s;
 	if (*p == '+' || *p == '-') {
@@ -251,10 +268,11 @@ double to_float(const std::u32string &p_text) {
 }
 
 int64_t compare(const std::u32string &p_a, const std::u32string &p_b, bool p_nocase) {
+	// Case-insensitive comparison goes through upper case, so '_' sorts after letters.
 	size_t n = std::min(p_a.size(), p_b.size());
 	for (size_t i = 0; i < n; i++) {
-		char32_t a = p_nocase ? to_lower_char(p_a[i]) : p_a[i];
-		char32_t b = p_nocase ? to_lower_char(p_b[i]) : p_b[i];
+		char32_t a = p_nocase ? to_upper_char(p_a[i]) : p_a[i];
+		char32_t b = p_nocase ? to_upper_char(p_b[i]) : p_b[i];
 		if (a < b) {
 			return -1;
 		}
@@ -269,58 +287,67 @@ int64_t compare(const std::u32string &p_a, const std::u32string &p_b, bool p_noc
 }
 
 int64_t natural_compare(const std::u32string &p_a, const std::u32string &p_b, bool p_nocase) {
-	size_t i = 0;
-	size_t j = 0;
-	// Leading dots and underscores sort first, as in the engine's file lists.
-	while (i < p_a.size() && j < p_b.size()) {
-		char32_t a = p_a[i];
-		char32_t b = p_b[j];
-		if (is_digit(a) && is_digit(b)) {
-			size_t ie = i;
-			size_t je = j;
-			while (ie < p_a.size() && p_a[ie] == U'0') {
-				ie++;
+	const char32_t *a = p_a.c_str();
+	const char32_t *b = p_b.c_str();
+	// Leading dots first: a name with more of them sorts earlier.
+	while (*a == U'.' || *b == U'.') {
+		if (*a++ != U'.') {
+			return 1;
+		}
+		if (*b++ != U'.') {
+			return -1;
+		}
+		if (!*b) {
+			return 1;
+		}
+		if (!*a) {
+			return -1;
+		}
+	}
+	while (*a) {
+		if (!*b) {
+			return 1;
+		}
+		if (is_digit(*a)) {
+			if (!is_digit(*b)) {
+				return -1;
 			}
-			while (je < p_b.size() && p_b[je] == U'0') {
-				je++;
+			// Runs of digits compare by value: length without leading zeros, then digit by digit.
+			const char32_t *a_start = a;
+			const char32_t *b_start = b;
+			while (is_digit(*a)) {
+				a++;
 			}
-			size_t is = ie;
-			size_t js = je;
-			while (ie < p_a.size() && is_digit(p_a[ie])) {
-				ie++;
+			while (is_digit(*b)) {
+				b++;
 			}
-			while (je < p_b.size() && is_digit(p_b[je])) {
-				je++;
+			while (*a_start == U'0') {
+				a_start++;
 			}
-			if (ie - is != je - js) {
-				return (ie - is) < (je - js) ? -1 : 1;
+			while (*b_start == U'0') {
+				b_start++;
 			}
-			for (size_t k = 0; k < ie - is; k++) {
-				if (p_a[is + k] != p_b[js + k]) {
-					return p_a[is + k] < p_b[js + k] ? -1 : 1;
+			if (a - a_start != b - b_start) {
+				return (a - a_start) < (b - b_start) ? -1 : 1;
+			}
+			for (; a_start != a && b_start != b; a_start++, b_start++) {
+				if (*a_start != *b_start) {
+					return *a_start < *b_start ? -1 : 1;
 				}
 			}
-			i = ie;
-			j = je;
-			continue;
+		} else if (is_digit(*b)) {
+			return 1;
+		} else {
+			char32_t ca = p_nocase ? to_upper_char(*a) : *a;
+			char32_t cb = p_nocase ? to_upper_char(*b) : *b;
+			if (ca != cb) {
+				return ca < cb ? -1 : 1;
+			}
+			a++;
+			b++;
 		}
-		if (p_nocase) {
-			a = to_lower_char(a);
-			b = to_lower_char(b);
-		}
-		if (a != b) {
-			return a < b ? -1 : 1;
-		}
-		i++;
-		j++;
 	}
-	if (i < p_a.size()) {
-		return 1;
-	}
-	if (j < p_b.size()) {
-		return -1;
-	}
-	return 0;
+	return *b ? -1 : 0;
 }
 
 int64_t count(const String &p_self, const String &p_what, int64_t p_from, int64_t p_to, bool p_nocase) {
@@ -381,24 +408,37 @@ bool wildcard_match(const std::u32string &p_pattern, const std::u32string &p_tex
 	return wildcard_match_at(p_pattern.c_str(), p_text.c_str(), p_case_sensitive);
 }
 
+#include "variant/unicode_case_table.inc"
+
+static char32_t map_case(const char32_t (*p_table)[2], size_t p_size, char32_t c) {
+	size_t low = 0;
+	size_t high = p_size;
+	while (low < high) {
+		size_t mid = (low + high) / 2;
+		if (p_table[mid][0] == c) {
+			return p_table[mid][1];
+		}
+		if (p_table[mid][0] < c) {
+			low = mid + 1;
+		} else {
+			high = mid;
+		}
+	}
+	return c;
+}
+
 char32_t to_upper_char(char32_t c) {
-	if (c >= U'a' && c <= U'z') {
-		return c - 32;
-	}
 	if (c < 128) {
-		return c;
+		return (c >= U'a' && c <= U'z') ? c - 32 : c;
 	}
-	return char32_t(std::towupper(wint_t(c)));
+	return map_case(lower_to_upper, sizeof(lower_to_upper) / sizeof(lower_to_upper[0]), c);
 }
 
 char32_t to_lower_char(char32_t c) {
-	if (c >= U'A' && c <= U'Z') {
-		return c + 32;
-	}
 	if (c < 128) {
-		return c;
+		return (c >= U'A' && c <= U'Z') ? c + 32 : c;
 	}
-	return char32_t(std::towlower(wint_t(c)));
+	return map_case(upper_to_lower, sizeof(upper_to_lower) / sizeof(upper_to_lower[0]), c);
 }
 
 static bool is_ascii_upper(char32_t c) {
@@ -595,6 +635,10 @@ String uri_decode(const String &p_text) {
 
 String c_escape(const String &p_text) {
 	return p_text.replace("\\", "\\\\").replace("\a", "\\a").replace("\b", "\\b").replace("\f", "\\f").replace("\n", "\\n").replace("\r", "\\r").replace("\t", "\\t").replace("\v", "\\v").replace("'", "\\'").replace("?", "\\?").replace("\"", "\\\"");
+}
+
+String c_escape_multiline(const String &p_text) {
+	return p_text.replace("\\", "\\\\").replace("\"", "\\\"");
 }
 
 String c_unescape(const String &p_text) {

@@ -42,6 +42,8 @@ String simplify_path(const String &p_path);
 String uri_encode(const String &p_text);
 String uri_decode(const String &p_text);
 String c_escape(const String &p_text);
+// Escapes only backslashes and double quotes (strings inside value texts keep their line breaks).
+String c_escape_multiline(const String &p_text);
 String c_unescape(const String &p_text);
 String json_escape(const String &p_text);
 
