@@ -1,0 +1,126 @@
+#include "host_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace godot::host {
+
+namespace {
+
+bool ends_with(const std::string &p_text, const char *p_suffix) {
+	size_t length = strlen(p_suffix);
+	return p_text.size() >= length && p_text.compare(p_text.size() - length, length, p_suffix) == 0;
+}
+
+bool is_scene_path(const std::string &p_arg) {
+	static const char *extensions[] = { ".tscn", ".scn", ".escn", ".res", ".tres" };
+	for (const char *extension : extensions) {
+		if (ends_with(p_arg, extension)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+bool parse_count(const char *p_text, long &r_value) {
+	char *end = nullptr;
+	long value = strtol(p_text, &end, 10);
+	if (end == p_text || *end != '\0' || value < 0) {
+		return false;
+	}
+	r_value = value;
+	return true;
+}
+
+} // namespace
+
+HostOptions parse_host_options(int p_argc, char **p_argv) {
+	HostOptions options;
+	bool user_args = false;
+	for (int i = 1; i < p_argc; i++) {
+		std::string arg = p_argv[i];
+		if (user_args) {
+			options.user_args.push_back(arg);
+			continue;
+		}
+		if (arg == "--" || arg == "++") {
+			user_args = true;
+			continue;
+		}
+		options.args.push_back(arg);
+		bool has_next = i + 1 < p_argc;
+		if (arg == "-h" || arg == "--help" || arg == "/?") {
+			options.help = true;
+		} else if (arg == "--version") {
+			options.version = true;
+		} else if (arg == "-v" || arg == "--verbose") {
+			options.verbose = true;
+		} else if (arg == "-q" || arg == "--quiet") {
+			options.quiet = true;
+		} else if (arg == "--headless") {
+			options.headless = true;
+		} else if (arg == "-e" || arg == "--editor") {
+			options.editor = true;
+		} else if (arg == "--quit") {
+			options.quit_after = 1;
+		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file") {
+			if (!has_next) {
+				options.error = "Missing argument for " + arg + ".";
+				return options;
+			}
+			std::string value = p_argv[++i];
+			options.args.push_back(value);
+			if (arg == "--path") {
+				options.project_path = value;
+			} else if (arg == "--standin-dump-state") {
+				options.dump_state_path = value;
+			} else if (arg == "--standin-ready-file") {
+				options.ready_path = value;
+			} else {
+				long count = 0;
+				if (!parse_count(value.c_str(), count)) {
+					options.error = "Invalid number of frames for " + arg + ": " + value;
+					return options;
+				}
+				(arg == "--quit-after" ? options.quit_after : options.dump_state_frame) = count;
+			}
+		} else if (!arg.empty() && arg[0] != '-') {
+			if (ends_with(arg, "project.godot")) {
+				std::string folder = arg.substr(0, arg.size() - strlen("project.godot"));
+				options.project_path = folder.empty() ? "." : folder;
+			} else if (is_scene_path(arg) && options.scene.empty()) {
+				options.scene = arg;
+			}
+		}
+		// Other options of the engine are accepted and ignored, as the engine leaves them to the project.
+	}
+	return options;
+}
+
+const char *host_usage() {
+	return "Usage: godot-standin [options] [path to scene or 'project.godot' file]\n"
+		   "\n"
+		   "General options:\n"
+		   "  -h, --help                        Display this help message.\n"
+		   "  --version                         Display the version string.\n"
+		   "  -v, --verbose                     Use verbose stdout mode.\n"
+		   "  -q, --quiet                       Quiet mode, silences stdout messages. Errors are still displayed.\n"
+		   "\n"
+		   "Run options:\n"
+		   "  --, ++                            Separator for user-provided arguments. Following arguments are not used by the engine, but can be read from `OS.get_cmdline_user_args()`.\n"
+		   "  -e, --editor                      Start the editor instead of running the scene.\n"
+		   "  --path <directory>                Path to a project (<directory> must contain a \"project.godot\" file).\n"
+		   "  --quit                            Quit after the first iteration.\n"
+		   "  --quit-after <int>                Quit after the given number of iterations. Set to 0 to disable.\n"
+		   "  --headless                        Enable headless mode (the stand-in is always headless).\n"
+		   "\n"
+		   "Stand-in test options:\n"
+		   "  --standin-dump-state <file>       Write the loaded libraries, their classes, the editor plugins and the bottom panel as JSON at exit.\n"
+		   "  --standin-dump-frame <int>        Take the editor part of that dump at the given frame instead of the last one.\n"
+		   "  --standin-ready-file <file>       Create <file> once the first frame has run.\n"
+		   "\n"
+		   "Environment: GODOT_STANDIN_VERSION=<major.minor.patch> sets the engine version reported to libraries;\n"
+		   "GODOT_STANDIN_FEATURES=<tag,tag> adds custom feature tags.\n";
+}
+
+} // namespace godot::host

@@ -1,0 +1,37 @@
+#ifndef GODOT_STANDIN_HOST_OPTIONS_H
+#define GODOT_STANDIN_HOST_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+namespace godot::host {
+
+// The host's command line, which follows the engine's own.
+struct HostOptions {
+	bool help = false;
+	bool version = false;
+	bool verbose = false;
+	bool quiet = false;
+	bool headless = false;
+	bool editor = false;
+	std::string project_path; // --path, or the folder of a project.godot given as argument
+	std::string scene; // a scene to run as the game (res://... or relative to the project)
+	long quit_after = 0; // frames; 0 runs until asked to quit
+	std::vector<std::string> args; // every argument but the user arguments
+	std::vector<std::string> user_args; // after "--" or "++"
+
+	// Stand-in test hooks.
+	std::string dump_state_path; // --standin-dump-state FILE: JSON written at exit
+	long dump_state_frame = 0; // --standin-dump-frame N: take the editor snapshot at frame N (default: the last)
+	std::string ready_path; // --standin-ready-file FILE: created after the first frame
+
+	std::string error; // set when the command line cannot be used
+};
+
+HostOptions parse_host_options(int p_argc, char **p_argv);
+
+const char *host_usage();
+
+} // namespace godot::host
+
+#endif // GODOT_STANDIN_HOST_OPTIONS_H

@@ -1,0 +1,466 @@
+"""End-to-end harness: runs the engine host with the built extension over a copy of a fixture project.
+
+Environment:
+  GODOT_STANDIN    the host program (default: <repo>/build/bin/godot-standin)
+  QUORL_EXTENSION  the built extension library (default: <repo>/bin/linux/<library>.so)
+  QUORL_REPO       the source tree (default: two folders above this file)
+  QUORL_KEEP_TMP   when set, temporary projects are kept (their paths are printed)
+
+Only the host's command line, files and loopback HTTP are used, so the same tests can drive a real
+Godot binary; the few options named --standin-* are the stand-in's test hooks.
+"""
+
+import configparser
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+REPO = Path(os.environ.get("QUORL_REPO") or Path(__file__).resolve().parents[2])
+LIBRARY_NAME = "libquorl-mcp-plugin-godot.linux.template_release.x86_64.so"
+HOST = Path(os.environ.get("GODOT_STANDIN") or REPO / "build" / "bin" / "godot-standin")
+EXTENSION = Path(os.environ.get("QUORL_EXTENSION") or REPO / "bin" / "linux" / LIBRARY_NAME)
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+
+PORT = 3571
+ENTRY_SYMBOL = "quorl_mcp_plugin_library_init"
+GDEXTENSION_FILE = "addons/quorl_mcp/quorl_mcp.gdextension"
+# Where the extension keeps its log, inside user://.
+LOG_FILE = "quorl_mcp/quorl_mcp.log"
+
+DEFAULT_TIMEOUT = 30.0
+
+
+def _safe_dir_name(name):
+    name = name.strip()
+    for bad in (":", "*", "?", '"', "<", ">", "|", "/", "\\"):
+        name = name.replace(bad, "-")
+    return name
+
+
+class Project:
+    """A fixture project copied into a temporary folder, with its own user:// (XDG_DATA_HOME)."""
+
+    def __init__(self, root, fixture="minimal", extension=EXTENSION):
+        self.root = Path(root)
+        self.path = self.root / "project"
+        self.xdg = self.root / "xdg"
+        shutil.copytree(FIXTURES / fixture, self.path, symlinks=True)
+        for sub in ("data", "config", "cache"):
+            (self.xdg / sub).mkdir(parents=True, exist_ok=True)
+        self.extension = Path(extension)
+        if (self.path / GDEXTENSION_FILE).exists():
+            self.link_library()
+
+    # ---------------------------------------------------------------- files
+
+    def file(self, relative):
+        """Absolute path of a project file given as res://... or relative to the project."""
+        relative = str(relative)
+        if relative.startswith("res://"):
+            relative = relative[len("res://"):]
+        return self.path / relative
+
+    def read(self, relative):
+        return self.file(relative).read_text(encoding="utf-8")
+
+    def write(self, relative, text):
+        target = self.file(relative)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_text(text, encoding="utf-8")
+        return target
+
+    @property
+    def name(self):
+        match = re.search(r'^config/name="(.*)"\s*$', self.read("project.godot"), re.M)
+        return match.group(1) if match else ""
+
+    @property
+    def user_dir(self):
+        """The project's user:// folder as the engine places it on Linux."""
+        name = _safe_dir_name(self.name) or "[unnamed project]"
+        return self.xdg / "data" / "godot" / "app_userdata" / name
+
+    @property
+    def log_path(self):
+        """The extension's log file."""
+        return self.user_dir / LOG_FILE
+
+    def read_log(self):
+        return self.log_path.read_text(encoding="utf-8") if self.log_path.exists() else ""
+
+    # ---------------------------------------------------------------- the extension configuration
+
+    def link_library(self, gdextension=GDEXTENSION_FILE):
+        """Makes every relative Linux library path of the configuration reach the built library."""
+        config = self.file(gdextension)
+        for key, value in self.gdextension_libraries(gdextension).items():
+            if not key.startswith("linux") or value.startswith("res://") or value.startswith("/"):
+                continue
+            target = config.parent / value
+            target.parent.mkdir(parents=True, exist_ok=True)
+            if target.is_symlink() or target.exists():
+                target.unlink()
+            target.symlink_to(self.extension)
+
+    def gdextension_libraries(self, gdextension=GDEXTENSION_FILE):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read_string(self.read(gdextension))
+        if not parser.has_section("libraries"):
+            return {}
+        return {key: value.strip().strip('"') for key, value in parser.items("libraries")}
+
+    def write_gdextension(self, entry_symbol=ENTRY_SYMBOL, compatibility_minimum="4.2", libraries=None,
+                          gdextension=GDEXTENSION_FILE):
+        """Rewrites the extension configuration; libraries default to the built library for Linux."""
+        if libraries is None:
+            libraries = {"linux.x86_64": str(self.extension)}
+        lines = ["[configuration]", ""]
+        if entry_symbol is not None:
+            lines.append('entry_symbol = "%s"' % entry_symbol)
+        if compatibility_minimum is not None:
+            lines.append('compatibility_minimum = "%s"' % compatibility_minimum)
+        lines += ["", "[libraries]", ""]
+        lines += ['%s = "%s"' % (key, value) for key, value in libraries.items()]
+        self.write(gdextension, "\n".join(lines) + "\n")
+
+
+class Host:
+    """One run of the host program over a project. Output goes to files, so nothing blocks on pipes."""
+
+    def __init__(self, project, args=(), editor=True, env=None, dump_state=True, ready_file=True,
+                 engine_version=None, features=None, headless=True, program=HOST):
+        self.project = project
+        run_id = "%d-%d" % (os.getpid(), Host._counter)
+        Host._counter += 1
+        self.run_dir = project.root / ("run-" + run_id)
+        self.run_dir.mkdir(parents=True)
+        self.stdout_path = self.run_dir / "stdout.txt"
+        self.stderr_path = self.run_dir / "stderr.txt"
+        self.dump_path = self.run_dir / "state.json" if dump_state else None
+        self.ready_path = self.run_dir / "ready" if ready_file else None
+
+        command = [str(program)]
+        if headless:
+            command.append("--headless")
+        if editor:
+            command.append("--editor")
+        command += ["--path", str(project.path)]
+        if self.dump_path:
+            command += ["--standin-dump-state", str(self.dump_path)]
+        if self.ready_path:
+            command += ["--standin-ready-file", str(self.ready_path)]
+        command += [str(a) for a in args]
+        self.command = command
+
+        self.env = dict(os.environ)
+        self.env.update({
+            "XDG_DATA_HOME": str(project.xdg / "data"),
+            "XDG_CONFIG_HOME": str(project.xdg / "config"),
+            "XDG_CACHE_HOME": str(project.xdg / "cache"),
+        })
+        self.env.pop("GODOT_STANDIN_VERSION", None)
+        self.env.pop("GODOT_STANDIN_FEATURES", None)
+        if engine_version:
+            self.env["GODOT_STANDIN_VERSION"] = engine_version
+        if features:
+            self.env["GODOT_STANDIN_FEATURES"] = ",".join(features)
+        if env:
+            self.env.update(env)
+        self.process = None
+        self._stdout_file = None
+        self._stderr_file = None
+
+    _counter = 0
+
+    # ---------------------------------------------------------------- life cycle
+
+    def start(self):
+        self._stdout_file = open(self.stdout_path, "wb")
+        self._stderr_file = open(self.stderr_path, "wb")
+        self.process = subprocess.Popen(self.command, cwd=str(self.project.path), env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=self._stdout_file,
+                                        stderr=self._stderr_file, start_new_session=True)
+        return self
+
+    @property
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    @property
+    def returncode(self):
+        return None if self.process is None else self.process.poll()
+
+    def wait_ready(self, timeout=DEFAULT_TIMEOUT, port=None):
+        """Waits until the host has run its first frame (or, with port, until the port accepts)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if port is not None:
+                if port_open(port):
+                    return self
+            elif self.ready_path is not None and self.ready_path.exists():
+                return self
+            if not self.running:
+                raise AssertionError("host exited (%s) before it was ready\n%s" % (self.returncode, self.describe()))
+            time.sleep(0.02)
+        raise AssertionError("host not ready after %.0f s\n%s" % (timeout, self.describe()))
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the host to end by itself; returns its exit code."""
+        try:
+            self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise AssertionError("host still running after %.0f s\n%s" % (timeout, self.describe()))
+        finally:
+            self._close_files()
+        return self.process.returncode
+
+    def stop(self, timeout=DEFAULT_TIMEOUT):
+        """Asks the host to quit (SIGTERM) and waits; kills it if it does not end. Returns the exit code."""
+        if self.process is None:
+            return None
+        if self.process.poll() is None:
+            try:
+                self.process.send_signal(signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.kill()
+                self._close_files()
+                raise AssertionError("host ignored SIGTERM for %.0f s\n%s" % (timeout, self.describe()))
+        self._reap_group()
+        self._close_files()
+        return self.process.returncode
+
+    def kill(self):
+        """Ends the host and everything it started, at once."""
+        if self.process is None:
+            return
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            pass
+        self._close_files()
+
+    def _reap_group(self):
+        # Games started by the editor live in the host's session; none may outlive it.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    def _close_files(self):
+        for f in (self._stdout_file, self._stderr_file):
+            if f is not None and not f.closed:
+                f.close()
+
+    # ---------------------------------------------------------------- what it wrote
+
+    @property
+    def stdout(self):
+        return self.stdout_path.read_text(encoding="utf-8", errors="replace") if self.stdout_path.exists() else ""
+
+    @property
+    def stderr(self):
+        return self.stderr_path.read_text(encoding="utf-8", errors="replace") if self.stderr_path.exists() else ""
+
+    @property
+    def output(self):
+        return self.stdout + self.stderr
+
+    @property
+    def log_path(self):
+        return self.project.log_path
+
+    def wait_for_output(self, text, timeout=DEFAULT_TIMEOUT, stream="output"):
+        """Waits until text (a string or a compiled regex) appears in stdout, stderr or both."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            content = getattr(self, stream)
+            if (text.search(content) if hasattr(text, "search") else text in content):
+                return content
+            if not self.running:
+                content = getattr(self, stream)
+                if (text.search(content) if hasattr(text, "search") else text in content):
+                    return content
+                raise AssertionError("host exited before printing %r\n%s" % (text, self.describe()))
+            time.sleep(0.02)
+        raise AssertionError("%r not printed after %.0f s\n%s" % (text, timeout, self.describe()))
+
+    def dump(self):
+        """The state the host wrote at exit (--standin-dump-state)."""
+        if self.dump_path is None or not self.dump_path.exists():
+            raise AssertionError("no state dump\n%s" % self.describe())
+        return json.loads(self.dump_path.read_text(encoding="utf-8"))
+
+    def describe(self):
+        return "command: %s\nexit code: %s\n--- stdout ---\n%s\n--- stderr ---\n%s" % (
+            " ".join(self.command), self.returncode, self.stdout[-6000:], self.stderr[-6000:])
+
+
+# -------------------------------------------------------------------- loopback HTTP
+
+
+def port_open(port=PORT, host="127.0.0.1"):
+    try:
+        with socket.create_connection((host, port), timeout=0.2):
+            return True
+    except OSError:
+        return False
+
+
+def wait_for_port(port=PORT, timeout=DEFAULT_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if port_open(port):
+            return
+        time.sleep(0.02)
+    raise AssertionError("nothing listens on port %d after %.0f s" % (port, timeout))
+
+
+def send_raw(data, port=PORT, timeout=10.0, pause=0.05, read=True, shutdown_write=False):
+    """Sends bytes (or a list of byte chunks, written separately with a pause between them) and
+    returns everything the server sends until it closes the connection (or the timeout)."""
+    chunks = [data] if isinstance(data, (bytes, bytearray)) else list(data)
+    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as sock:
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        for i, chunk in enumerate(chunks):
+            if i:
+                time.sleep(pause)
+            sock.sendall(chunk)
+        if shutdown_write:
+            sock.shutdown(socket.SHUT_WR)
+        if not read:
+            return b""
+        received = bytearray()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                piece = sock.recv(65536)
+            except socket.timeout:
+                break
+            except ConnectionResetError:
+                break
+            if not piece:
+                break
+            received += piece
+        return bytes(received)
+
+
+class Response:
+    def __init__(self, raw):
+        self.raw = raw
+        head, _, self.body = raw.partition(b"\r\n\r\n")
+        lines = head.decode("iso-8859-1").split("\r\n")
+        self.status_line = lines[0] if lines else ""
+        parts = self.status_line.split(" ", 2)
+        self.status = int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else None
+        self.headers = {}
+        for line in lines[1:]:
+            name, sep, value = line.partition(":")
+            if sep:
+                self.headers[name.strip().lower()] = value.strip()
+
+    @property
+    def text(self):
+        return self.body.decode("utf-8", errors="replace")
+
+    def json(self):
+        return json.loads(self.text)
+
+    def __repr__(self):
+        return "Response(%r, %r)" % (self.status_line, self.body[:200])
+
+
+def http_request(method, path, body=None, headers=None, port=PORT, timeout=10.0):
+    """One HTTP/1.1 request on its own connection; returns a Response."""
+    if isinstance(body, str):
+        body = body.encode("utf-8")
+    all_headers = {"Host": "127.0.0.1:%d" % port, "Connection": "close"}
+    if body is not None:
+        all_headers["Content-Length"] = str(len(body))
+    all_headers.update(headers or {})
+    head = "%s %s HTTP/1.1\r\n" % (method, path)
+    head += "".join("%s: %s\r\n" % item for item in all_headers.items()) + "\r\n"
+    return Response(send_raw(head.encode("utf-8") + (body or b""), port=port, timeout=timeout))
+
+
+def get_json(path, port=PORT, timeout=10.0):
+    """GET; returns (status, parsed JSON body)."""
+    response = http_request("GET", path, port=port, timeout=timeout)
+    return response.status, response.json()
+
+
+def post_json(path, payload, port=PORT, timeout=10.0):
+    """POST a JSON body; returns (status, parsed JSON body)."""
+    response = http_request("POST", path, body=json.dumps(payload), port=port, timeout=timeout,
+                            headers={"Content-Type": "application/json"})
+    return response.status, response.json()
+
+
+# -------------------------------------------------------------------- test case base
+
+
+class QuorlTestCase(unittest.TestCase):
+    """Gives each test a fresh copy of a fixture project and stops every host it started."""
+
+    fixture = "minimal"
+
+    def setUp(self):
+        for what, path in (("host program", HOST), ("extension library", EXTENSION)):
+            if not path.exists():
+                self.fail("%s not found: %s (build first, or set GODOT_STANDIN / QUORL_EXTENSION)" % (what, path))
+        self.tmp = Path(tempfile.mkdtemp(prefix="quorl-e2e-"))
+        self.hosts = []
+        self.project = Project(self.tmp, self.fixture)
+
+    def tearDown(self):
+        for host in self.hosts:
+            try:
+                host.stop(timeout=10)
+            except AssertionError:
+                host.kill()
+        if os.environ.get("QUORL_KEEP_TMP"):
+            print("kept %s" % self.tmp, file=sys.stderr)
+        else:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def host(self, *args, project=None, **kwargs):
+        """A host over the test's project (not started)."""
+        host = Host(project or self.project, args=args, **kwargs)
+        self.hosts.append(host)
+        return host
+
+    def start_editor(self, *args, wait=True, **kwargs):
+        host = self.host(*args, editor=True, **kwargs).start()
+        if wait:
+            host.wait_ready()
+        return host
+
+    def start_game(self, *args, wait=True, **kwargs):
+        host = self.host(*args, editor=False, **kwargs).start()
+        if wait:
+            host.wait_ready()
+        return host
+
+    def run_host(self, *args, timeout=DEFAULT_TIMEOUT, **kwargs):
+        """Runs the host to its end (give it --quit-after N); returns the finished Host."""
+        host = self.host(*args, **kwargs).start()
+        host.wait_exit(timeout)
+        return host
