@@ -4,6 +4,7 @@
 #include <godot_cpp/variant/variant.hpp>
 
 #include "variant/containers_internal.h"
+#include "variant/engine_sort.h"
 
 #include <algorithm>
 #include <random>
@@ -85,40 +86,49 @@ void Array::_ref(const Array &p_from) const {
 	const_cast<Array *>(this)->_p = p_from._p;
 }
 
-// Converts a value for storage in a typed array; false when it cannot be stored.
-static bool typed_accept(const ArrayData &p_data, const Variant &p_value, Variant &r_value) {
-	if (p_data.typed_builtin == Variant::NIL) {
-		r_value = p_value;
+// Checks a value for storage in a typed array, converting int to float and String to StringName (and back);
+// reports and returns false when it cannot be stored.
+static bool typed_accept(const ArrayData &p_data, const Variant &p_value, Variant &r_value, const char *p_operation) {
+	r_value = p_value;
+	Variant::Type type = Variant::Type(p_data.typed_builtin);
+	if (type == Variant::NIL) {
 		return true;
 	}
-	if (p_data.typed_builtin == Variant::OBJECT) {
-		if (p_value.get_type() == Variant::NIL) {
-			r_value = p_value;
+	Variant::Type value_type = p_value.get_type();
+	if (type != value_type) {
+		if (value_type == Variant::NIL && type == Variant::OBJECT) {
 			return true;
 		}
-		if (p_value.get_type() != Variant::OBJECT) {
-			return false;
+		if (type == Variant::STRING && value_type == Variant::STRING_NAME) {
+			r_value = p_value.operator String();
+			return true;
 		}
-		Object *obj = p_value;
-		if (obj != nullptr && !p_data.typed_class_name.is_empty() && !obj->is_class(p_data.typed_class_name)) {
-			return false;
+		if (type == Variant::STRING_NAME && value_type == Variant::STRING) {
+			r_value = p_value.operator StringName();
+			return true;
 		}
-		r_value = p_value;
+		if (type == Variant::FLOAT && value_type == Variant::INT) {
+			r_value = double(float(int64_t(p_value)));
+			return true;
+		}
+		ERR_FAIL_V_MSG(false, String("Attempted to ") + String(p_operation) + String(" a variable of type '") + Variant::get_type_name(value_type) + String("' into a TypedArray of type '") + Variant::get_type_name(type) + String("'."));
+	}
+	if (type != Variant::OBJECT || p_data.typed_class_name.is_empty()) {
 		return true;
 	}
-	if (p_value.get_type() == p_data.typed_builtin) {
-		r_value = p_value;
+	Object *obj = p_value;
+	if (obj == nullptr) {
+		ERR_FAIL_COND_V_MSG(p_value.operator ObjectID().is_valid(), false, String("Attempted to ") + String(p_operation) + String(" an invalid (previously freed?) object instance into a 'TypedArray'."));
 		return true;
 	}
-	if ((p_data.typed_builtin == Variant::FLOAT && p_value.get_type() == Variant::INT) || (p_data.typed_builtin == Variant::INT && p_value.get_type() == Variant::FLOAT)) {
-		r_value = p_data.typed_builtin == Variant::FLOAT ? Variant(double(p_value)) : Variant(int64_t(p_value));
-		return true;
-	}
-	if ((p_data.typed_builtin == Variant::STRING && p_value.get_type() == Variant::STRING_NAME) || (p_data.typed_builtin == Variant::STRING_NAME && p_value.get_type() == Variant::STRING)) {
-		r_value = p_data.typed_builtin == Variant::STRING ? Variant(p_value.operator String()) : Variant(p_value.operator StringName());
-		return true;
-	}
-	return false;
+	ERR_FAIL_COND_V_MSG(!obj->is_class(p_data.typed_class_name), false, String("Attempted to ") + String(p_operation) + String(" an object of type '") + obj->get_class() + String("' into a TypedArray, which does not inherit from '") + String(p_data.typed_class_name) + String("'."));
+	return true;
+}
+
+// Array::sort's order: the value's own <, and false for values that cannot be compared (no order by type).
+static bool array_less(const Variant &p_a, const Variant &p_b) {
+	bool valid = false;
+	return internal::variant_evaluate_less(p_a, p_b, valid);
 }
 
 #define ARRAY_CHECK_WRITABLE(m_ret)                \
@@ -146,11 +156,17 @@ int64_t Array::hash() const {
 
 void Array::assign(const Array &p_array) {
 	ARRAY_CHECK_WRITABLE();
+	// Elements of a typed array are converted where the engine converts strictly (float to int included).
+	Variant::Type type = Variant::Type(_p->typed_builtin);
 	std::vector<Variant> items;
-	for (const Variant &v : p_array._p->items) {
+	const std::vector<Variant> &source = p_array._p->items;
+	for (size_t i = 0; i < source.size(); i++) {
+		const Variant &v = source[i];
 		Variant stored;
-		if (!typed_accept(*_p, v, stored)) {
-			ERR_PRINT("Unable to convert array element while assigning to a typed array.");
+		if (type != Variant::NIL && type != Variant::OBJECT && v.get_type() != type) {
+			ERR_FAIL_COND_MSG(!Variant::can_convert_strict(v.get_type(), type), String("Unable to convert array index ") + String::num_int64(int64_t(i)) + String(" from '") + Variant::get_type_name(v.get_type()) + String("' to '") + Variant::get_type_name(type) + String("'."));
+			stored = internal::variant_convert(v, type);
+		} else if (!typed_accept(*_p, v, stored, "assign")) {
 			return;
 		}
 		items.push_back(stored);
@@ -161,8 +177,7 @@ void Array::assign(const Array &p_array) {
 void Array::push_back(const Variant &p_value) {
 	ARRAY_CHECK_WRITABLE();
 	Variant stored;
-	if (!typed_accept(*_p, p_value, stored)) {
-		ERR_PRINT("Attempted to push_back a value of a different type into a typed array.");
+	if (!typed_accept(*_p, p_value, stored, "push_back")) {
 		return;
 	}
 	_p->items.push_back(stored);
@@ -223,7 +238,7 @@ int64_t Array::insert(int64_t p_position, const Variant &p_value) {
 		return ERR_INVALID_PARAMETER;
 	}
 	Variant stored;
-	if (!typed_accept(*_p, p_value, stored)) {
+	if (!typed_accept(*_p, p_value, stored, "insert")) {
 		return ERR_INVALID_PARAMETER;
 	}
 	_p->items.insert(_p->items.begin() + p_position, stored);
@@ -277,7 +292,7 @@ int64_t Array::find(const Variant &p_what, int64_t p_from) const {
 		p_from = std::max<int64_t>(0, size() + p_from);
 	}
 	for (int64_t i = p_from; i < size(); i++) {
-		if (_p->items[size_t(i)] == p_what) {
+		if (internal::variant_string_like_equal(_p->items[size_t(i)], p_what)) {
 			return i;
 		}
 	}
@@ -289,7 +304,7 @@ int64_t Array::rfind(const Variant &p_what, int64_t p_from) const {
 		p_from = size() + p_from;
 	}
 	for (int64_t i = std::min(p_from, size() - 1); i >= 0; i--) {
-		if (_p->items[size_t(i)] == p_what) {
+		if (internal::variant_string_like_equal(_p->items[size_t(i)], p_what)) {
 			return i;
 		}
 	}
@@ -299,7 +314,7 @@ int64_t Array::rfind(const Variant &p_what, int64_t p_from) const {
 int64_t Array::count(const Variant &p_value) const {
 	int64_t c = 0;
 	for (const Variant &v : _p->items) {
-		if (v == p_value) {
+		if (internal::variant_string_like_equal(v, p_value)) {
 			c++;
 		}
 	}
@@ -343,12 +358,12 @@ Variant Array::pop_at(int64_t p_position) {
 
 void Array::sort() {
 	ARRAY_CHECK_WRITABLE();
-	std::stable_sort(_p->items.begin(), _p->items.end(), [](const Variant &a, const Variant &b) { return a < b; });
+	internal::engine_sort(_p->items, array_less);
 }
 
 void Array::sort_custom(const Callable &p_func) {
 	ARRAY_CHECK_WRITABLE();
-	std::stable_sort(_p->items.begin(), _p->items.end(), [&p_func](const Variant &a, const Variant &b) { return bool(p_func.call(a, b)); });
+	internal::engine_sort(_p->items, [&p_func](const Variant &a, const Variant &b) { return bool(p_func.call(a, b)); });
 }
 
 void Array::shuffle() {
@@ -359,8 +374,8 @@ void Array::shuffle() {
 
 int64_t Array::bsearch(const Variant &p_value, bool p_before) const {
 	const std::vector<Variant> &items = _p->items;
-	auto it = p_before ? std::lower_bound(items.begin(), items.end(), p_value, [](const Variant &a, const Variant &b) { return a < b; })
-					   : std::upper_bound(items.begin(), items.end(), p_value, [](const Variant &a, const Variant &b) { return a < b; });
+	auto it = p_before ? std::lower_bound(items.begin(), items.end(), p_value, array_less)
+					   : std::upper_bound(items.begin(), items.end(), p_value, array_less);
 	return int64_t(it - items.begin());
 }
 

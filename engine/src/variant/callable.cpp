@@ -275,7 +275,7 @@ bool Callable::operator!=(const Variant &p_other) const {
 namespace internal {
 
 CallableCustomMethodPointerBase::CallableCustomMethodPointerBase(const Object *p_instance, const void *p_method_bytes, size_t p_method_size, int p_arg_count, std::function<void(const Variant **, Variant &)> p_invoke) :
-		_object_id(p_instance ? p_instance->get_instance_id() : 0), _arg_count(p_arg_count), _invoke(std::move(p_invoke)) {
+		_object_id(p_instance ? p_instance->get_instance_id() : 0), _is_static(p_instance == nullptr), _arg_count(p_arg_count), _invoke(std::move(p_invoke)) {
 	_identity.assign(reinterpret_cast<const char *>(&p_instance), sizeof(p_instance));
 	_identity.append(static_cast<const char *>(p_method_bytes), p_method_size);
 }
@@ -302,11 +302,11 @@ String CallableCustomMethodPointerBase::get_as_text() const {
 }
 
 bool CallableCustomMethodPointerBase::is_valid() const {
-	return ObjectDB::get_instance(_object_id) != nullptr;
+	return _is_static || ObjectDB::get_instance(_object_id) != nullptr;
 }
 
 void CallableCustomMethodPointerBase::call(const Variant **p_arguments, int p_argcount, Variant &r_return_value, GDExtensionCallError &r_call_error) const {
-	if (ObjectDB::get_instance(_object_id) == nullptr) {
+	if (!_is_static && ObjectDB::get_instance(_object_id) == nullptr) {
 		r_call_error.error = GDEXTENSION_CALL_ERROR_INSTANCE_IS_NULL;
 		ERR_PRINT("Invalid Object id, can't call method.");
 		return;

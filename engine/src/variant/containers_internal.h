@@ -3,6 +3,8 @@
 
 #include <godot_cpp/variant/variant.hpp>
 
+#include "variant/variant_ops.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -12,9 +14,10 @@ struct VariantHasher {
 	size_t operator()(const Variant &p_v) const { return p_v.hash(); }
 };
 
-// Key identity as dictionaries see it: same type and same value (1 and 1.0 are different keys).
+// Key identity as dictionaries see it: same type and same value (1 and 1.0 are different keys),
+// except that a String and a StringName with the same text are the same key.
 struct VariantKeyEqual {
-	bool operator()(const Variant &p_a, const Variant &p_b) const { return p_a.hash_compare(p_b); }
+	bool operator()(const Variant &p_a, const Variant &p_b) const { return variant_string_like_equal(p_a, p_b); }
 };
 
 struct ArrayData {

@@ -73,7 +73,7 @@ bool Dictionary::has_all(const Array &p_keys) const {
 
 Variant Dictionary::find_key(const Variant &p_value) const {
 	for (const auto &entry : _p->entries) {
-		if (entry.second == p_value) {
+		if (internal::variant_hash_compare(entry.second, p_value)) {
 			return entry.first;
 		}
 	}

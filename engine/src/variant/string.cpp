@@ -272,18 +272,21 @@ String String::chr(int64_t p_char) {
 }
 
 String String::humanize_size(int64_t p_size) {
-	static const char *prefixes[] = { "B", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB" };
-	if (p_size < 1024) {
-		return num_int64(p_size) + String(" B");
+	// Binary units; a size is shown in a unit once it exceeds 1024 of the one below.
+	static const char *units[] = { "B", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB" };
+	uint64_t size = uint64_t(p_size);
+	int magnitude = 0;
+	uint64_t div = 1;
+	while (size > div * 1024 && magnitude < 6) {
+		div *= 1024;
+		magnitude++;
 	}
-	int idx = 0;
-	double value = double(p_size);
-	while (value >= 1024.0 && idx < 6) {
-		value /= 1024.0;
-		idx++;
+	if (magnitude == 0) {
+		return num_uint64(int64_t(size)) + String(" B");
 	}
-	int digits = value >= 100 ? 0 : (value >= 10 ? 1 : 2);
-	return num(value, digits).pad_decimals(digits) + String(" ") + String(prefixes[idx]);
+	uint64_t whole = size / div;
+	int digits = whole < 100 ? 2 : (whole < 1024 ? 1 : 0);
+	return num(double(size) / double(div)).pad_decimals(digits) + String(" ") + String(units[magnitude]);
 }
 
 bool String::is_valid_int() const {

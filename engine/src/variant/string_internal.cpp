@@ -2,6 +2,7 @@
 
 #include "core/print.h"
 
+#include <godot_cpp/core/error_macros.hpp>
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
@@ -667,114 +668,292 @@ String format_placeholders(const String &p_text, const Variant &p_values, const 
 				Array pair = item;
 				if (pair.size() == 2) {
 					result = result.replace(p_placeholder.replace("_", pair[0].stringify()), pair[1].stringify());
-					continue;
+				} else {
+					ERR_PRINT("STRING.format Inner Array size != 2 ");
+				}
+				continue;
+			}
+			if (p_placeholder.contains("_")) {
+				result = result.replace(p_placeholder.replace("_", String::num_int64(i)), item.stringify());
+			} else {
+				int64_t at = result.find(p_placeholder);
+				if (at >= 0) {
+					result = result.substr(0, at) + item.stringify() + result.substr(at + p_placeholder.length());
 				}
 			}
-			result = result.replace(p_placeholder.replace("_", String::num_int64(i)), item.stringify());
 		}
+	} else {
+		ERR_PRINT("Invalid type: use Array or Dictionary.");
 	}
 	return result;
 }
 
-String format_percent(const String &p_format, const Variant &p_values) {
+namespace {
+
+bool is_num(const Variant &p_value) {
+	return p_value.get_type() == Variant::INT || p_value.get_type() == Variant::FLOAT;
+}
+
+bool is_vector(const Variant &p_value) {
+	switch (p_value.get_type()) {
+		case Variant::VECTOR2:
+		case Variant::VECTOR2I:
+		case Variant::VECTOR3:
+		case Variant::VECTOR3I:
+		case Variant::VECTOR4:
+		case Variant::VECTOR4I:
+			return true;
+		default:
+			return false;
+	}
+}
+
+// A number as %f writes it: p_decimals digits after the point, padded to p_width.
+String format_real(double p_value, int p_decimals, int p_width, bool p_pad_zeros, bool p_left, bool p_show_sign) {
+	bool negative = std::signbit(p_value);
+	bool finite = std::isfinite(p_value);
+	String str = String::num(std::fabs(p_value), p_decimals);
+	if (finite) {
+		str = str.pad_decimals(p_decimals);
+	}
+	int64_t initial_len = str.length();
+	int64_t pad = (negative || p_show_sign) ? p_width - 1 : p_width;
+	String pad_char = (p_pad_zeros && finite) ? String("0") : String(" ");
+	str = p_left ? str.rpad(pad, pad_char) : str.lpad(pad, pad_char);
+	if (negative || p_show_sign) {
+		String sign = negative ? String("-") : String("+");
+		str = p_left ? str.insert(0, sign) : str.insert(p_pad_zeros ? 0 : str.length() - initial_len, sign);
+	}
+	return str;
+}
+
+} // namespace
+
+String format_percent(const String &p_format, const Variant &p_values, bool *r_error) {
+	// GDScript's "%" formatting. On a fault the result is the fault's description and r_error is set.
 	Array values;
 	if (p_values.get_type() == Variant::ARRAY) {
 		values = p_values;
 	} else {
 		values.push_back(p_values);
 	}
+	if (r_error) {
+		*r_error = true;
+	}
 	const std::u32string &f = p_format._get_std();
 	std::u32string out;
+	bool in_format = false;
 	int64_t value_index = 0;
-	for (size_t i = 0; i < f.size(); i++) {
-		if (f[i] != U'%' || i + 1 >= f.size()) {
-			out.push_back(f[i]);
-			continue;
-		}
-		size_t j = i + 1;
-		if (f[j] == U'%') {
-			out.push_back(U'%');
-			i = j;
-			continue;
-		}
-		bool left = false;
-		bool zero = false;
-		bool plus = false;
-		while (j < f.size() && (f[j] == U'-' || f[j] == U'0' || f[j] == U'+')) {
-			left |= f[j] == U'-';
-			zero |= f[j] == U'0';
-			plus |= f[j] == U'+';
-			j++;
-		}
-		int width = 0;
-		while (j < f.size() && is_digit(f[j])) {
-			width = width * 10 + int(f[j] - U'0');
-			j++;
-		}
-		int precision = -1;
-		if (j < f.size() && f[j] == U'.') {
-			precision = 0;
-			j++;
-			while (j < f.size() && is_digit(f[j])) {
-				precision = precision * 10 + int(f[j] - U'0');
-				j++;
+	int min_chars = 0;
+	int min_decimals = 0;
+	bool in_decimals = false;
+	bool pad_with_zeros = false;
+	bool left_justified = false;
+	bool show_sign = false;
+	bool as_unsigned = false;
+	for (char32_t c : f) {
+		if (!in_format) {
+			if (c == U'%') {
+				in_format = true;
+				min_chars = 0;
+				min_decimals = 6;
+				pad_with_zeros = false;
+				left_justified = false;
+				show_sign = false;
+				in_decimals = false;
+				as_unsigned = false;
+			} else {
+				out.push_back(c);
 			}
-		}
-		if (j >= f.size() || value_index >= values.size()) {
-			out += f.substr(i, j - i + 1);
-			i = j;
 			continue;
 		}
-		char32_t conv = f[j];
-		Variant value = values[value_index++];
-		String piece;
-		switch (conv) {
-			case U's':
-				piece = value.stringify();
+		switch (c) {
+			case U'%':
+				out.push_back(c);
+				in_format = false;
 				break;
 			case U'd':
-			case U'i':
-				piece = String::num_int64(int64_t(value));
-				if (plus && int64_t(value) >= 0) {
-					piece = String("+") + piece;
-				}
-				break;
-			case U'x':
-				piece = String::num_int64(int64_t(value), 16);
-				break;
-			case U'X':
-				piece = String::num_int64(int64_t(value), 16, true);
-				break;
 			case U'o':
-				piece = String::num_int64(int64_t(value), 8);
-				break;
-			case U'c':
-				piece = value.get_type() == Variant::STRING ? String(value).substr(0, 1) : String::chr(int64_t(value));
-				break;
+			case U'x':
+			case U'X': {
+				if (value_index >= values.size()) {
+					return "not enough arguments for format string";
+				}
+				if (!is_num(values[int(value_index)])) {
+					return "a number is required";
+				}
+				int64_t value = values[int(value_index)];
+				int base = c == U'd' ? 10 : (c == U'o' ? 8 : 16);
+				bool capitalize = c == U'X';
+				String str;
+				if (!as_unsigned) {
+					uint64_t magnitude = value < 0 ? ~uint64_t(value) + 1 : uint64_t(value);
+					str = String::num_uint64(int64_t(magnitude), base, capitalize);
+				} else {
+					uint64_t uvalue = uint64_t(value);
+					if (base == 16 && value < 0 && value >= INT32_MIN) {
+						uvalue &= 0xffffffff;
+					}
+					str = String::num_uint64(int64_t(uvalue), base, capitalize);
+				}
+				int64_t number_len = str.length();
+				bool negative = value < 0 && !as_unsigned;
+				int64_t pad = (negative || show_sign) ? min_chars - 1 : min_chars;
+				String pad_char = pad_with_zeros ? String("0") : String(" ");
+				str = left_justified ? str.rpad(pad, pad_char) : str.lpad(pad, pad_char);
+				if (show_sign || negative) {
+					String sign = negative ? String("-") : String("+");
+					str = left_justified ? str.insert(0, sign) : str.insert(pad_with_zeros ? 0 : str.length() - number_len, sign);
+				}
+				out += str._get_std();
+				value_index++;
+				in_format = false;
+			} break;
 			case U'f': {
-				char buf[128];
-				snprintf(buf, sizeof(buf), "%.*f", precision < 0 ? 6 : precision, double(value));
-				piece = String(buf);
-				if (plus && double(value) >= 0) {
-					piece = String("+") + piece;
+				if (value_index >= values.size()) {
+					return "not enough arguments for format string";
+				}
+				if (!is_num(values[int(value_index)])) {
+					return "a number is required";
+				}
+				out += format_real(values[int(value_index)], min_decimals, min_chars, pad_with_zeros, left_justified, show_sign)._get_std();
+				value_index++;
+				in_format = false;
+			} break;
+			case U'v': {
+				if (value_index >= values.size()) {
+					return "not enough arguments for format string";
+				}
+				const Variant &value = values[int(value_index)];
+				if (!is_vector(value)) {
+					return "%v requires a vector type (Vector2/3/4/2i/3i/4i)";
+				}
+				int count = (value.get_type() == Variant::VECTOR2 || value.get_type() == Variant::VECTOR2I) ? 2 : ((value.get_type() == Variant::VECTOR3 || value.get_type() == Variant::VECTOR3I) ? 3 : 4);
+				Vector4 v;
+				if (count == 2) {
+					Vector2 v2 = value;
+					v = Vector4(v2.x, v2.y, 0, 0);
+				} else if (count == 3) {
+					Vector3 v3 = value;
+					v = Vector4(v3.x, v3.y, v3.z, 0);
+				} else {
+					v = value;
+				}
+				std::u32string vec = U"(";
+				for (int k = 0; k < count; k++) {
+					if (k > 0) {
+						vec += U", ";
+					}
+					vec += format_real(v[k], min_decimals, min_chars, pad_with_zeros, left_justified, show_sign)._get_std();
+				}
+				vec += U")";
+				out += vec;
+				value_index++;
+				in_format = false;
+			} break;
+			case U's': {
+				if (value_index >= values.size()) {
+					return "not enough arguments for format string";
+				}
+				String str = values[int(value_index)].stringify();
+				str = left_justified ? str.rpad(min_chars) : str.lpad(min_chars);
+				out += str._get_std();
+				value_index++;
+				in_format = false;
+			} break;
+			case U'c': {
+				if (value_index >= values.size()) {
+					return "not enough arguments for format string";
+				}
+				const Variant &value = values[int(value_index)];
+				String str;
+				if (is_num(value)) {
+					int64_t code = value;
+					if (code < 0) {
+						return "unsigned integer is lower than minimum";
+					} else if (code >= 0xd800 && code <= 0xdfff) {
+						return "unsigned integer is invalid Unicode character";
+					} else if (code > 0x10ffff) {
+						return "unsigned integer is greater than maximum";
+					}
+					str = String::chr(code);
+				} else if (value.get_type() == Variant::STRING && value.operator String().length() == 1) {
+					str = value;
+				} else {
+					return "%c requires number or single-character string";
+				}
+				str = left_justified ? str.rpad(min_chars) : str.lpad(min_chars);
+				out += str._get_std();
+				value_index++;
+				in_format = false;
+			} break;
+			case U'-':
+				left_justified = true;
+				break;
+			case U'+':
+				show_sign = true;
+				break;
+			case U'u':
+				as_unsigned = true;
+				break;
+			case U'0':
+			case U'1':
+			case U'2':
+			case U'3':
+			case U'4':
+			case U'5':
+			case U'6':
+			case U'7':
+			case U'8':
+			case U'9': {
+				int n = int(c - U'0');
+				if (in_decimals) {
+					min_decimals = min_decimals * 10 + n;
+				} else if (c == U'0' && min_chars == 0) {
+					if (left_justified) {
+						WARN_PRINT("'0' flag ignored with '-' flag in string format");
+					} else {
+						pad_with_zeros = true;
+					}
+				} else {
+					min_chars = min_chars * 10 + n;
 				}
 			} break;
-			default:
-				piece = String(f.substr(i, j - i + 1));
+			case U'.':
+				if (in_decimals) {
+					return "too many decimal points in format";
+				}
+				in_decimals = true;
+				min_decimals = 0;
 				break;
+			case U'*': {
+				if (value_index >= values.size()) {
+					return "not enough arguments for format string";
+				}
+				const Variant &value = values[int(value_index)];
+				if (!is_num(value) && !is_vector(value)) {
+					return "* wants number or vector";
+				}
+				int size = is_num(value) ? int(int64_t(value)) : 0;
+				if (in_decimals) {
+					min_decimals = size;
+				} else {
+					min_chars = size;
+				}
+				value_index++;
+			} break;
+			default:
+				return "unsupported format character";
 		}
-		while (piece.length() < width) {
-			if (left) {
-				piece += " ";
-			} else if (zero && conv != U's') {
-				bool negative = piece.begins_with("-");
-				piece = negative ? String("-0") + piece.substr(1) : String("0") + piece;
-			} else {
-				piece = String(" ") + piece;
-			}
-		}
-		out += piece._get_std();
-		i = j;
+	}
+	if (in_format) {
+		return "incomplete format";
+	}
+	if (value_index != values.size()) {
+		return "not all arguments converted during string formatting";
+	}
+	if (r_error) {
+		*r_error = false;
 	}
 	return String(out);
 }

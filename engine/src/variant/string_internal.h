@@ -48,7 +48,8 @@ String c_unescape(const String &p_text);
 String json_escape(const String &p_text);
 
 String format_placeholders(const String &p_text, const Variant &p_values, const String &p_placeholder);
-String format_percent(const String &p_format, const Variant &p_values);
+// GDScript's "%" operator; on a bad format the result is the error's text and r_error (when given) is set.
+String format_percent(const String &p_format, const Variant &p_values, bool *r_error = nullptr);
 
 String md5_text(const PackedByteArray &p_data);
 String sha1_text(const PackedByteArray &p_data);

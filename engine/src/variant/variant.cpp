@@ -493,12 +493,13 @@ PACKED_FROM_ARRAY(PackedColorArray, Color)
 
 // ---------------------------------------------------------------- comparison and hashing
 
+// As in the bindings: values of different types are never equal, and order by type.
 bool Variant::operator==(const Variant &p_other) const {
-	return internal::variant_equal(*this, p_other);
+	return get_type() == p_other.get_type() && internal::variant_equal(*this, p_other);
 }
 
 bool Variant::operator!=(const Variant &p_other) const {
-	return !internal::variant_equal(*this, p_other);
+	return !(*this == p_other);
 }
 
 bool Variant::operator<(const Variant &p_other) const {

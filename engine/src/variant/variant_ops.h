@@ -5,10 +5,21 @@
 
 namespace godot::internal {
 
+// The engine's == (Variant::evaluate with OP_EQUAL): numbers compare across int and float, String and
+// StringName by text, null with objects; other mixed types are not comparable (r_valid false).
+bool variant_evaluate_equal(const Variant &p_a, const Variant &p_b, bool &r_valid);
+// The engine's < (OP_LESS) for the types that define it; r_valid false for the others.
+bool variant_evaluate_less(const Variant &p_a, const Variant &p_b, bool &r_valid);
+// == as above, false when not comparable.
 bool variant_equal(const Variant &p_a, const Variant &p_b);
-// Orders values of different types by type, values of one type by the type's own order.
+// The engine's ordering of values: by type first, then the type's own <.
 bool variant_less(const Variant &p_a, const Variant &p_b);
-bool variant_hash_compare(const Variant &p_a, const Variant &p_b);
+// Same type and same value; with p_semantic, NaN equals NaN (how keys and hashes see values).
+bool variant_hash_compare(const Variant &p_a, const Variant &p_b, bool p_semantic = true);
+// Key identity of Dictionary and the element tests of Array (find, has, count, erase):
+// hash_compare, plus String and StringName with the same text.
+bool variant_string_like_equal(const Variant &p_a, const Variant &p_b);
+// Consistent with variant_string_like_equal: equal keys hash alike.
 uint32_t variant_hash(const Variant &p_v, int p_recursion_count);
 bool variant_booleanize(const Variant &p_v);
 // str(): the text the engine prints for a value.

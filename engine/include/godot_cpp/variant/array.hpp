@@ -108,6 +108,9 @@ public:
 	bool operator>=(const Array &p_other) const;
 	Array operator+(const Array &p_other) const;
 
+	template <class... Args>
+	static Array make(Args... p_args);
+
 	// Stand-in internals.
 	bool _same_as(const Array &p_other) const { return _p == p_other._p; }
 	const void *_id() const { return _p.get(); }

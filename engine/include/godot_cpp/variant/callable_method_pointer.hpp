@@ -54,6 +54,7 @@ Variant to_variant(R &&p_value) {
 // A callable bound to a member function of a live object.
 class CallableCustomMethodPointerBase : public CallableCustom {
 	uint64_t _object_id = 0;
+	bool _is_static = false; // a free function: no instance to outlive
 	std::string _identity; // instance and member-pointer bytes
 	int _arg_count = 0;
 	std::function<void(const Variant **, Variant &)> _invoke;
@@ -94,7 +95,38 @@ public:
 					}) {}
 };
 
+// A callable bound to a free (or static member) function.
+template <class R, class... P>
+class CallableCustomStaticMethodPointer : public CallableCustomMethodPointerBase {
+	template <size_t... Is>
+	static void _invoke(R (*p_method)(P...), const Variant **p_args, Variant &r_ret, std::index_sequence<Is...>) {
+		if constexpr (std::is_void_v<R>) {
+			p_method(VariantCaster<P>::cast(*p_args[Is])...);
+			r_ret = Variant();
+		} else {
+			r_ret = to_variant(p_method(VariantCaster<P>::cast(*p_args[Is])...));
+		}
+	}
+
+public:
+	explicit CallableCustomStaticMethodPointer(R (*p_method)(P...)) :
+			CallableCustomMethodPointerBase(nullptr, &p_method, sizeof(p_method), int(sizeof...(P)),
+					[p_method](const Variant **p_args, Variant &r_ret) {
+						_invoke(p_method, p_args, r_ret, std::index_sequence_for<P...>{});
+					}) {}
+};
+
 } // namespace internal
+
+template <class... P>
+Callable create_custom_callable_static_function_pointer(void (*p_method)(P...)) {
+	return Callable(new internal::CallableCustomStaticMethodPointer<void, P...>(p_method));
+}
+
+template <class R, class... P>
+Callable create_custom_callable_static_function_pointer(R (*p_method)(P...)) {
+	return Callable(new internal::CallableCustomStaticMethodPointer<R, P...>(p_method));
+}
 
 template <class T, class... P>
 Callable create_custom_callable_function_pointer(T *p_instance, void (T::*p_method)(P...)) {
@@ -119,5 +151,6 @@ Callable create_custom_callable_function_pointer(const T *p_instance, R (T::*p_m
 } // namespace godot
 
 #define callable_mp(I, M) ::godot::create_custom_callable_function_pointer(I, M)
+#define callable_mp_static(M) ::godot::create_custom_callable_static_function_pointer(M)
 
 #endif // GODOT_CALLABLE_METHOD_POINTER_HPP

@@ -326,6 +326,13 @@ String vformat(const String &p_text, const VarArgs... p_args) {
 	return vformat_impl(p_text, args);
 }
 
+template <class... Args>
+Array Array::make(Args... p_args) {
+	Array array;
+	(array.push_back(Variant(p_args)), ...);
+	return array;
+}
+
 void _signal_emit(Object *p_object, const StringName &p_signal, const Array &p_args);
 
 // Variadic helpers of the value types, defined once Variant is complete.
