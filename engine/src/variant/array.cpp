@@ -5,6 +5,7 @@
 
 #include "variant/containers_internal.h"
 #include "variant/engine_sort.h"
+#include "variant/variant_ops.h"
 
 #include <algorithm>
 #include <random>
@@ -557,7 +558,7 @@ Variant &Array::operator[](int p_index) {
 }
 
 bool Array::operator==(const Variant &p_other) const {
-	return Variant(*this) == p_other;
+	return internal::variant_equal(Variant(*this), p_other);
 }
 bool Array::operator!=(const Variant &p_other) const {
 	return !(*this == p_other);

@@ -4,6 +4,7 @@
 #include <godot_cpp/variant/variant.hpp>
 
 #include "variant/containers_internal.h"
+#include "variant/variant_ops.h"
 
 namespace godot {
 
@@ -173,7 +174,7 @@ const Variant &Dictionary::_value_at(int64_t p_index) const {
 }
 
 bool Dictionary::operator==(const Variant &p_other) const {
-	return Variant(*this) == p_other;
+	return internal::variant_equal(Variant(*this), p_other);
 }
 bool Dictionary::operator!=(const Variant &p_other) const {
 	return !(*this == p_other);

@@ -8,6 +8,7 @@
 #include <godot_cpp/variant/variant.hpp>
 
 #include "variant/string_internal.h"
+#include "variant/variant_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -523,7 +524,7 @@ bool String::operator!=(const StringName &p_other) const {
 	return !(*this == p_other);
 }
 bool String::operator==(const Variant &p_other) const {
-	return Variant(*this) == p_other;
+	return internal::variant_equal(Variant(*this), p_other);
 }
 bool String::operator!=(const Variant &p_other) const {
 	return !(*this == p_other);

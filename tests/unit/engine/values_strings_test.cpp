@@ -168,3 +168,12 @@ static_assert(!can_add<const String &, const char *>::value, "const String + lit
 static_assert(can_add<const String &, String>::value, "const String + String compiles");
 static_assert(can_add<const char *, const String &>::value, "literal + String compiles");
 static_assert(!can_add<const StringName &, const char *>::value, "const StringName + literal is ambiguous in godot-cpp 4.2");
+
+template <class T, class U, class = void>
+struct can_compare : std::false_type {};
+template <class T, class U>
+struct can_compare<T, U, std::void_t<decltype(std::declval<T>() == std::declval<U>())>> : std::true_type {};
+
+static_assert(can_compare<const String &, const char *>::value, "String == literal compiles");
+static_assert(!can_compare<const StringName &, const char *>::value, "StringName == literal is ambiguous in godot-cpp 4.2");
+static_assert(can_compare<const StringName &, const String &>::value, "StringName == String compiles");
