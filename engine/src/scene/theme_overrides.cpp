@@ -1,0 +1,157 @@
+#include "scene/theme_overrides.h"
+
+#include <godot_cpp/core/property_info.hpp>
+#include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/typed_array.hpp>
+
+namespace godot::internal {
+
+const char *ThemeOverrides::category_prefix(Category p_category) {
+	switch (p_category) {
+		case ICONS:
+			return "theme_override_icons/";
+		case STYLES:
+			return "theme_override_styles/";
+		case FONTS:
+			return "theme_override_fonts/";
+		case FONT_SIZES:
+			return "theme_override_font_sizes/";
+		case COLORS:
+			return "theme_override_colors/";
+		case CONSTANTS:
+			return "theme_override_constants/";
+		default:
+			return "";
+	}
+}
+
+void ThemeOverrides::set(Category p_category, const StringName &p_name, const Variant &p_value) {
+	for (auto &entry : items[p_category]) {
+		if (entry.first == p_name) {
+			entry.second = p_value;
+			return;
+		}
+	}
+	items[p_category].emplace_back(p_name, p_value);
+}
+
+void ThemeOverrides::remove(Category p_category, const StringName &p_name) {
+	auto &list = items[p_category];
+	for (size_t i = 0; i < list.size(); i++) {
+		if (list[i].first == p_name) {
+			list.erase(list.begin() + i);
+			return;
+		}
+	}
+}
+
+bool ThemeOverrides::has(Category p_category, const StringName &p_name) const {
+	for (const auto &entry : items[p_category]) {
+		if (entry.first == p_name) {
+			return true;
+		}
+	}
+	return false;
+}
+
+Variant ThemeOverrides::get(Category p_category, const StringName &p_name) const {
+	for (const auto &entry : items[p_category]) {
+		if (entry.first == p_name) {
+			return entry.second;
+		}
+	}
+	return Variant();
+}
+
+bool ThemeOverrides::set_property(const StringName &p_name, const Variant &p_value) {
+	String name = p_name;
+	if (!name.begins_with("theme_override_")) {
+		return false;
+	}
+	for (int c = 0; c < CATEGORY_MAX; c++) {
+		String prefix = category_prefix(Category(c));
+		if (!name.begins_with(prefix)) {
+			continue;
+		}
+		StringName item = StringName(name.substr(prefix.length()));
+		if (p_value.get_type() == Variant::NIL) {
+			remove(Category(c), item);
+			return true;
+		}
+		Variant value = p_value;
+		if (c == FONT_SIZES || c == CONSTANTS) {
+			if (value.get_type() != Variant::INT && value.get_type() != Variant::FLOAT && value.get_type() != Variant::BOOL) {
+				return true;
+			}
+			value = int64_t(value);
+		} else if (c == COLORS) {
+			if (value.get_type() != Variant::COLOR) {
+				return true;
+			}
+		} else if (value.get_type() != Variant::OBJECT) {
+			return true;
+		}
+		set(Category(c), item, value);
+		return true;
+	}
+	return false;
+}
+
+bool ThemeOverrides::get_property(const StringName &p_name, Variant &r_value) const {
+	String name = p_name;
+	if (!name.begins_with("theme_override_")) {
+		return false;
+	}
+	for (int c = 0; c < CATEGORY_MAX; c++) {
+		String prefix = category_prefix(Category(c));
+		if (!name.begins_with(prefix)) {
+			continue;
+		}
+		r_value = get(Category(c), StringName(name.substr(prefix.length())));
+		return true;
+	}
+	return false;
+}
+
+void ThemeOverrides::list_properties(TypedArray<Dictionary> &r_list) const {
+	bool any = false;
+	for (int c = 0; c < CATEGORY_MAX; c++) {
+		any = any || !items[c].empty();
+	}
+	if (!any) {
+		return;
+	}
+	r_list.push_back(Dictionary(PropertyInfo(Variant::NIL, "Theme Overrides", PROPERTY_HINT_NONE, "theme_override_", PROPERTY_USAGE_GROUP)));
+	static const Category order[] = { COLORS, CONSTANTS, FONTS, FONT_SIZES, ICONS, STYLES };
+	for (Category c : order) {
+		for (const auto &entry : items[c]) {
+			StringName name = StringName(String(category_prefix(c)) + String(entry.first));
+			PropertyInfo info;
+			switch (c) {
+				case COLORS:
+					info = PropertyInfo(Variant::COLOR, name, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
+					break;
+				case CONSTANTS:
+					info = PropertyInfo(Variant::INT, name, PROPERTY_HINT_RANGE, "-16384,16384", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
+					break;
+				case FONTS:
+					info = PropertyInfo(Variant::OBJECT, name, PROPERTY_HINT_RESOURCE_TYPE, "Font", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
+					break;
+				case FONT_SIZES:
+					info = PropertyInfo(Variant::INT, name, PROPERTY_HINT_RANGE, "1,256,1,or_greater,suffix:px", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
+					break;
+				case ICONS:
+					info = PropertyInfo(Variant::OBJECT, name, PROPERTY_HINT_RESOURCE_TYPE, "Texture2D", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
+					break;
+				case STYLES:
+					info = PropertyInfo(Variant::OBJECT, name, PROPERTY_HINT_RESOURCE_TYPE, "StyleBox", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
+					break;
+				default:
+					break;
+			}
+			r_list.push_back(Dictionary(info));
+		}
+	}
+}
+
+} // namespace godot::internal
