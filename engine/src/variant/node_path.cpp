@@ -1,6 +1,10 @@
 #include <godot_cpp/variant/node_path.hpp>
+
+#include <godot_cpp/core/error_macros.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/variant.hpp>
+
+#include "variant/variant_ops.h"
 
 namespace godot {
 
@@ -12,26 +16,42 @@ NodePath &NodePath::operator=(const NodePath &p_other) = default;
 NodePath::NodePath(const char *p_from) :
 		NodePath(String(p_from)) {}
 
-// Parses "[/]name/name...[:sub:sub]": names split on "/", sub-names after the first ":".
+NodePath::NodePath(const wchar_t *p_from) :
+		NodePath(String(p_from)) {}
+NodePath::NodePath(const char16_t *p_from) :
+		NodePath(String(p_from)) {}
+NodePath::NodePath(const char32_t *p_from) :
+		NodePath(String(p_from)) {}
+
+// Parses "[/]name/name...[:sub:sub]": names split on "/" (empty ones skipped), sub-names after the
+// first ":" (a trailing ":" allowed, an empty sub-name in between makes the path invalid).
 NodePath::NodePath(const String &p_from) {
 	if (p_from.is_empty()) {
 		return;
 	}
-	_empty = false;
 	String path = p_from;
-	_absolute = path.begins_with("/");
+	std::vector<StringName> subnames;
 	int64_t colon = path.find(":");
-	String names_part = colon >= 0 ? path.substr(0, colon) : path;
 	if (colon >= 0) {
-		PackedStringArray subs = path.substr(colon + 1).split(":", false);
+		PackedStringArray subs = path.substr(colon + 1).split(":");
 		for (int64_t i = 0; i < subs.size(); i++) {
-			_subnames.push_back(StringName(subs[i]));
+			if (subs[i].is_empty()) {
+				if (i == subs.size() - 1) {
+					continue;
+				}
+				ERR_FAIL_MSG(String("Invalid NodePath '") + p_from + String("'."));
+			}
+			subnames.push_back(StringName(subs[i]));
 		}
+		path = path.substr(0, colon);
 	}
-	PackedStringArray names = names_part.split("/", false);
+	_absolute = path.begins_with("/");
+	PackedStringArray names = path.split("/", false);
 	for (int64_t i = 0; i < names.size(); i++) {
 		_names.push_back(StringName(names[i]));
 	}
+	_subnames = subnames;
+	_empty = _names.empty() && _subnames.empty() && !_absolute;
 }
 
 NodePath NodePath::_from_parts(const std::vector<StringName> &p_names, const std::vector<StringName> &p_subnames, bool p_absolute) {
@@ -70,7 +90,7 @@ StringName NodePath::get_subname(int64_t p_idx) const {
 }
 
 StringName NodePath::get_concatenated_names() const {
-	String s = _absolute ? String("/") : String();
+	String s;
 	for (size_t i = 0; i < _names.size(); i++) {
 		if (i > 0) {
 			s += "/";
@@ -95,7 +115,12 @@ NodePath NodePath::get_as_property_path() const {
 	if (_names.empty()) {
 		return *this;
 	}
-	std::vector<StringName> subs = _names;
+	// The names become one sub-name ("a/b"), ahead of the existing sub-names.
+	String joined;
+	for (size_t i = 0; i < _names.size(); i++) {
+		joined += i > 0 ? String("/") + String(_names[i]) : String(_names[i]);
+	}
+	std::vector<StringName> subs = { StringName(joined) };
 	subs.insert(subs.end(), _subnames.begin(), _subnames.end());
 	return _from_parts({}, subs, false);
 }
@@ -135,7 +160,7 @@ bool NodePath::operator!=(const NodePath &p_other) const {
 }
 
 bool NodePath::operator==(const Variant &p_other) const {
-	return Variant(*this) == p_other;
+	return internal::variant_equal(Variant(*this), p_other);
 }
 
 bool NodePath::operator!=(const Variant &p_other) const {

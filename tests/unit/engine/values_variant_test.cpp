@@ -184,3 +184,36 @@ TEST(ValuesVariant, TypedArraysAndTexts) {
 	EXPECT_EQ(String::humanize_size(1024), String("1024 B"));
 	EXPECT_EQ(String::humanize_size(1536), String("1.50 KiB"));
 }
+
+// The printing functions: how arguments join and where each kind of print goes.
+TEST(ValuesVariant, PrintingAndUtilities) {
+	std::vector<std::pair<internal::PrintKind, std::string>> seen;
+	int id = internal::add_print_handler([&seen](const internal::PrintMessage &p_message) {
+		seen.emplace_back(p_message.kind, p_message.text.utf8().get_data());
+	});
+	UtilityFunctions::print("a", 1, 2.5, Vector2(1, 2));
+	UtilityFunctions::prints("a", 1, "b");
+	UtilityFunctions::printt("a", 1);
+	UtilityFunctions::printerr("bad ", Array());
+	UtilityFunctions::print_rich("[b]bold[/b]");
+	UtilityFunctions::push_warning("careful");
+	internal::remove_print_handler(id);
+	ASSERT_EQ(seen.size(), 6u);
+	EXPECT_EQ(seen[0].second, "a12.5(1, 2)");
+	EXPECT_EQ(seen[1].second, "a 1 b");
+	EXPECT_EQ(seen[2].second, "a\t1");
+	EXPECT_EQ(seen[3], std::make_pair(internal::PrintKind::ERROR_TEXT, std::string("bad []")));
+	EXPECT_EQ(seen[4], std::make_pair(internal::PrintKind::RICH, std::string("[b]bold[/b]")));
+	EXPECT_EQ(seen[5], std::make_pair(internal::PrintKind::WARNING, std::string("careful")));
+
+	EXPECT_EQ(UtilityFunctions::str("x", 1, Variant()), String("x1<null>"));
+	EXPECT_EQ(UtilityFunctions::type_string(Variant::PACKED_COLOR_ARRAY), String("PackedColorArray"));
+	EXPECT_EQ(UtilityFunctions::type_convert("12", Variant::INT), Variant(12));
+	EXPECT_EQ(UtilityFunctions::max(1, 2.5, -3), Variant(2.5));
+	EXPECT_EQ(UtilityFunctions::floor(2.5), Variant(2.0));
+	EXPECT_EQ(UtilityFunctions::snapped(7, 5), Variant(5));
+	EXPECT_EQ(UtilityFunctions::wrapi(-1, 0, 3), 2);
+	EXPECT_EQ(UtilityFunctions::step_decimals(1.0005), 4);
+	EXPECT_TRUE(UtilityFunctions::is_same(Variant(NAN), Variant(NAN)));
+	EXPECT_EQ(UtilityFunctions::bytes_to_var(UtilityFunctions::var_to_bytes(Vector2(1, 2))), Variant(Vector2(1, 2)));
+}

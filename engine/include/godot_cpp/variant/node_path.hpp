@@ -19,6 +19,9 @@ public:
 	NodePath(const NodePath &p_from);
 	NodePath(const String &p_from);
 	NodePath(const char *p_from);
+	NodePath(const wchar_t *p_from);
+	NodePath(const char16_t *p_from);
+	NodePath(const char32_t *p_from);
 	~NodePath();
 
 	NodePath &operator=(const NodePath &p_other);
