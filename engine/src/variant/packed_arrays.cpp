@@ -8,8 +8,13 @@
 #include <godot_cpp/variant/packed_vector2_array.hpp>
 #include <godot_cpp/variant/packed_vector3_array.hpp>
 
+#include <godot_cpp/core/error_macros.hpp>
+#include <godot_cpp/variant/variant.hpp>
+
+#include "io/variant_binary.h"
 #include "variant/string_internal.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace godot {
@@ -93,11 +98,159 @@ String PackedByteArray::hex_encode() const {
 	return String(out);
 }
 
-int64_t PackedByteArray::decode_u8(int64_t p_byte_offset) const {
-	if (p_byte_offset < 0 || p_byte_offset >= size()) {
-		return 0;
+String PackedByteArray::get_string_from_wchar() const {
+	return get_string_from_utf32();
+}
+
+// Little-endian values at a byte offset, as the engine reads and writes them.
+template <class V>
+static V read_at(const PackedByteArray &p_bytes, int64_t p_offset) {
+	V value;
+	memcpy(&value, p_bytes.ptr() + p_offset, sizeof(V));
+	return value;
+}
+
+template <class V>
+static void write_at(PackedByteArray &p_bytes, int64_t p_offset, V p_value) {
+	memcpy(p_bytes.ptrw() + p_offset, &p_value, sizeof(V));
+}
+
+#define DECODE(m_name, m_type, m_ret)                                                           \
+	m_ret PackedByteArray::m_name(int64_t p_byte_offset) const {                                \
+		ERR_FAIL_COND_V(p_byte_offset<0 || p_byte_offset> size() - int64_t(sizeof(m_type)), 0); \
+		return m_ret(read_at<m_type>(*this, p_byte_offset));                                    \
 	}
-	return _get_std()[size_t(p_byte_offset)];
+#define ENCODE(m_name, m_type, m_arg)                                                      \
+	void PackedByteArray::m_name(int64_t p_byte_offset, m_arg p_value) {                   \
+		ERR_FAIL_COND(p_byte_offset<0 || p_byte_offset> size() - int64_t(sizeof(m_type))); \
+		write_at<m_type>(*this, p_byte_offset, m_type(p_value));                           \
+	}
+
+DECODE(decode_u8, uint8_t, int64_t)
+DECODE(decode_s8, int8_t, int64_t)
+DECODE(decode_u16, uint16_t, int64_t)
+DECODE(decode_s16, int16_t, int64_t)
+DECODE(decode_u32, uint32_t, int64_t)
+DECODE(decode_s32, int32_t, int64_t)
+DECODE(decode_u64, uint64_t, int64_t)
+DECODE(decode_s64, int64_t, int64_t)
+DECODE(decode_float, float, double)
+DECODE(decode_double, double, double)
+ENCODE(encode_u8, uint8_t, int64_t)
+ENCODE(encode_s8, int8_t, int64_t)
+ENCODE(encode_u16, uint16_t, int64_t)
+ENCODE(encode_s16, int16_t, int64_t)
+ENCODE(encode_u32, uint32_t, int64_t)
+ENCODE(encode_s32, int32_t, int64_t)
+ENCODE(encode_u64, uint64_t, int64_t)
+ENCODE(encode_s64, int64_t, int64_t)
+ENCODE(encode_float, float, double)
+ENCODE(encode_double, double, double)
+
+#undef DECODE
+#undef ENCODE
+
+double PackedByteArray::decode_half(int64_t p_byte_offset) const {
+	ERR_FAIL_COND_V(p_byte_offset < 0 || p_byte_offset > size() - 2, 0);
+	uint16_t h = read_at<uint16_t>(*this, p_byte_offset);
+	int sign = (h >> 15) & 1;
+	int exponent = (h >> 10) & 0x1f;
+	int mantissa = h & 0x3ff;
+	double value;
+	if (exponent == 0) {
+		value = std::ldexp(double(mantissa), -24);
+	} else if (exponent == 31) {
+		value = mantissa ? NAN : INFINITY;
+	} else {
+		value = std::ldexp(double(mantissa | 0x400), exponent - 25);
+	}
+	return sign ? -value : value;
+}
+
+void PackedByteArray::encode_half(int64_t p_byte_offset, double p_value) {
+	ERR_FAIL_COND(p_byte_offset < 0 || p_byte_offset > size() - 2);
+	float f = float(p_value);
+	uint32_t bits;
+	memcpy(&bits, &f, sizeof(bits));
+	uint16_t sign = uint16_t((bits >> 16) & 0x8000);
+	int32_t exponent = int32_t((bits >> 23) & 0xff) - 127 + 15;
+	uint32_t mantissa = bits & 0x7fffff;
+	uint16_t half;
+	if (((bits >> 23) & 0xff) == 0xff) {
+		half = uint16_t(sign | 0x7c00 | (mantissa ? 0x200 : 0));
+	} else if (exponent >= 31) {
+		half = uint16_t(sign | 0x7c00);
+	} else if (exponent <= 0) {
+		if (exponent < -10) {
+			half = sign;
+		} else {
+			mantissa |= 0x800000;
+			uint32_t shift = uint32_t(14 - exponent);
+			uint32_t rounded = (mantissa + (1u << (shift - 1))) >> shift;
+			half = uint16_t(sign | rounded);
+		}
+	} else {
+		uint32_t rounded = mantissa + 0x1000;
+		if (rounded & 0x800000) {
+			rounded = 0;
+			exponent++;
+		}
+		half = exponent >= 31 ? uint16_t(sign | 0x7c00) : uint16_t(sign | (exponent << 10) | (rounded >> 13));
+	}
+	write_at<uint16_t>(*this, p_byte_offset, half);
+}
+
+bool PackedByteArray::has_encoded_var(int64_t p_byte_offset, bool p_allow_objects) const {
+	ERR_FAIL_COND_V(p_byte_offset < 0 || p_byte_offset >= size(), false);
+	Variant value;
+	return internal::decode_variant(ptr() + p_byte_offset, size_t(size() - p_byte_offset), value) == OK;
+}
+
+Variant PackedByteArray::decode_var(int64_t p_byte_offset, bool p_allow_objects) const {
+	ERR_FAIL_COND_V(p_byte_offset < 0 || p_byte_offset >= size(), Variant());
+	Variant value;
+	ERR_FAIL_COND_V(internal::decode_variant(ptr() + p_byte_offset, size_t(size() - p_byte_offset), value) != OK, Variant());
+	return value;
+}
+
+int64_t PackedByteArray::decode_var_size(int64_t p_byte_offset, bool p_allow_objects) const {
+	ERR_FAIL_COND_V(p_byte_offset < 0 || p_byte_offset >= size(), 0);
+	Variant value;
+	size_t used = 0;
+	ERR_FAIL_COND_V(internal::decode_variant(ptr() + p_byte_offset, size_t(size() - p_byte_offset), value, &used) != OK, 0);
+	return int64_t(used);
+}
+
+int64_t PackedByteArray::encode_var(int64_t p_byte_offset, const Variant &p_value, bool p_allow_objects) {
+	std::vector<uint8_t> bytes;
+	internal::encode_variant(p_value, bytes);
+	ERR_FAIL_COND_V(p_byte_offset < 0 || p_byte_offset + int64_t(bytes.size()) > size(), -1);
+	memcpy(ptrw() + p_byte_offset, bytes.data(), bytes.size());
+	return int64_t(bytes.size());
+}
+
+template <class P>
+static P reinterpret_bytes(const PackedByteArray &p_bytes) {
+	using V = typename P::ValueType;
+	std::vector<V> values(size_t(p_bytes.size()) / sizeof(V));
+	memcpy(values.data(), p_bytes.ptr(), values.size() * sizeof(V));
+	return P(std::move(values));
+}
+
+PackedInt32Array PackedByteArray::to_int32_array() const {
+	return reinterpret_bytes<PackedInt32Array>(*this);
+}
+
+PackedInt64Array PackedByteArray::to_int64_array() const {
+	return reinterpret_bytes<PackedInt64Array>(*this);
+}
+
+PackedFloat32Array PackedByteArray::to_float32_array() const {
+	return reinterpret_bytes<PackedFloat32Array>(*this);
+}
+
+PackedFloat64Array PackedByteArray::to_float64_array() const {
+	return reinterpret_bytes<PackedFloat64Array>(*this);
 }
 
 } // namespace godot

@@ -110,7 +110,7 @@ void String::parse_utf8(const char *p_from, int p_len) {
 		return;
 	}
 	size_t len = p_len < 0 ? strlen(p_from) : size_t(p_len);
-	_data = internal::decode_utf8(reinterpret_cast<const uint8_t *>(p_from), len, p_len < 0);
+	_data = internal::decode_utf8(reinterpret_cast<const uint8_t *>(p_from), len, true);
 }
 
 String String::utf16(const char16_t *p_from, int p_len) {

@@ -631,7 +631,7 @@ String uri_decode(const String &p_text) {
 			res += src[i];
 		}
 	}
-	return String(decode_utf8(reinterpret_cast<const uint8_t *>(res.data()), res.size(), false));
+	return String(decode_utf8(reinterpret_cast<const uint8_t *>(res.data()), res.size(), true));
 }
 
 String c_escape(const String &p_text) {

@@ -217,3 +217,25 @@ TEST(ValuesVariant, PrintingAndUtilities) {
 	EXPECT_TRUE(UtilityFunctions::is_same(Variant(NAN), Variant(NAN)));
 	EXPECT_EQ(UtilityFunctions::bytes_to_var(UtilityFunctions::var_to_bytes(Vector2(1, 2))), Variant(Vector2(1, 2)));
 }
+
+// Byte buffers: little-endian fields, half floats, reinterpreting and bounds.
+TEST(ValuesVariant, PackedByteArrayFields) {
+	PackedByteArray bytes;
+	bytes.resize(8);
+	bytes.encode_u16(0, 0xBEEF);
+	bytes.encode_half(2, 1.5);
+	bytes.encode_s32(4, -2);
+	EXPECT_EQ(bytes.hex_encode(), String("efbe003efeffffff"));
+	EXPECT_EQ(bytes.decode_u16(0), 0xBEEF);
+	EXPECT_EQ(bytes.decode_s16(0), -16657);
+	EXPECT_EQ(bytes.decode_half(2), 1.5);
+	EXPECT_EQ(bytes.to_int32_array()[1], -2);
+	ErrorCount errors;
+	EXPECT_EQ(bytes.decode_u32(6), 0);
+	EXPECT_EQ(errors.count, 1);
+	PackedStringArray names;
+	names.push_back("b");
+	names.push_back("a");
+	EXPECT_EQ(names.find("a", -1), -1);
+	EXPECT_EQ(names.rfind("b", -5), 0);
+}

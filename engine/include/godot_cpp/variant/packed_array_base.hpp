@@ -94,6 +94,11 @@ public:
 		return result;
 	}
 	void sort() { std::sort(_w().begin(), _w().end()); }
+	int64_t bsearch(const T &p_value, bool p_before = true) {
+		const std::vector<T> &items = _r();
+		auto it = p_before ? std::lower_bound(items.begin(), items.end(), p_value) : std::upper_bound(items.begin(), items.end(), p_value);
+		return int64_t(it - items.begin());
+	}
 	Derived duplicate() {
 		Derived result;
 		if (!is_empty()) {
@@ -103,7 +108,7 @@ public:
 	}
 	int64_t find(const T &p_value, int64_t p_from = 0) const {
 		if (p_from < 0) {
-			p_from = std::max<int64_t>(0, size() + p_from);
+			return -1;
 		}
 		for (int64_t i = p_from; i < size(); i++) {
 			if (_r()[i] == p_value) {
@@ -116,7 +121,10 @@ public:
 		if (p_from < 0) {
 			p_from = size() + p_from;
 		}
-		for (int64_t i = std::min(p_from, size() - 1); i >= 0; i--) {
+		if (p_from < 0 || p_from >= size()) {
+			p_from = size() - 1;
+		}
+		for (int64_t i = p_from; i >= 0; i--) {
 			if (_r()[i] == p_value) {
 				return i;
 			}
