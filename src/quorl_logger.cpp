@@ -1,0 +1,187 @@
+#include "quorl_logger.h"
+
+#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
+#include <godot_cpp/classes/time.hpp>
+#include <godot_cpp/core/memory.hpp>
+#include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <cstdio>
+#include <ctime>
+
+namespace godot {
+
+const char *QUORLLogger::LOG_PATH = "user://quorl_mcp/quorl_mcp.log";
+const char *QUORLLogger::LOG_FOLDER = "user://quorl_mcp";
+const char *QUORLLogger::LEVEL_ERROR = "ERROR";
+const char *QUORLLogger::LEVEL_INFO = "INFO";
+
+namespace {
+
+// Decorations of the echoed line, by level, and its separators.
+const char *DECORATION_ERROR = "[color=#ff6b6b][b]QUORL MCP[/b][/color] ";
+const char *DECORATION_INFO = "[color=#6bb5ff][b]QUORL MCP[/b][/color] ";
+const char *DECORATION_DEFAULT = "[color=#a0a0a0][b]QUORL MCP[/b][/color] ";
+const char *SEPARATOR_BEFORE_TIME = " [";
+const char *SEPARATOR_BEFORE_NAME = "] [";
+const char *SEPARATOR_BEFORE_MESSAGE = "] ";
+
+QUORLLogger::ClockFunction clock_override = nullptr;
+
+QUORLLogger::Clock::time_point read_clock() {
+	return clock_override ? clock_override() : QUORLLogger::Clock::now();
+}
+
+std::tm to_calendar(std::time_t p_seconds, bool p_utc) {
+	std::tm calendar = {};
+#if defined(_WIN32)
+	if (p_utc) {
+		gmtime_s(&calendar, &p_seconds);
+	} else {
+		localtime_s(&calendar, &p_seconds);
+	}
+#else
+	if (p_utc) {
+		gmtime_r(&p_seconds, &calendar);
+	} else {
+		localtime_r(&p_seconds, &calendar);
+	}
+#endif
+	return calendar;
+}
+
+String format_calendar(const std::tm &p_calendar, const char *p_format) {
+	char buffer[64];
+	size_t length = std::strftime(buffer, sizeof(buffer), p_format, &p_calendar);
+	return String::utf8(buffer, int(length));
+}
+
+String zero_padded(int64_t p_value, int64_t p_digits) {
+	return String::num_int64(p_value).pad_zeros(p_digits);
+}
+
+} // namespace
+
+void QUORLLogger::_bind_methods() {
+}
+
+QUORLLogger::QUORLLogger() {
+}
+
+QUORLLogger::QUORLLogger(const String &p_name) :
+		name(p_name) {
+}
+
+void QUORLLogger::log_error(const String &p_message, bool p_file_only) {
+	write_log(LEVEL_ERROR, p_message, p_file_only);
+}
+
+void QUORLLogger::log_info(const String &p_message, bool p_file_only) {
+	write_log(LEVEL_INFO, p_message, p_file_only);
+}
+
+void QUORLLogger::write_log(const String &p_level, const String &p_message, bool p_file_only) {
+	if (!p_file_only) {
+		String decoration = DECORATION_DEFAULT;
+		if (p_level == String(LEVEL_ERROR)) {
+			decoration = DECORATION_ERROR;
+		} else if (p_level == String(LEVEL_INFO)) {
+			decoration = DECORATION_INFO;
+		}
+		String echo = decoration + p_level + String(SEPARATOR_BEFORE_TIME) + format_echo_time(read_clock()) + String(SEPARATOR_BEFORE_NAME) + name + String(SEPARATOR_BEFORE_MESSAGE) + p_message;
+		UtilityFunctions::print_rich(echo);
+	}
+
+	Ref<FileAccess> file = FileAccess::open(LOG_PATH, FileAccess::READ_WRITE);
+	if (file.is_valid()) {
+		file->seek_end(0);
+	} else {
+		// Creating the file truncates it, so an existing log that cannot be appended to is left alone.
+		if (FileAccess::file_exists(LOG_PATH)) {
+			return;
+		}
+		DirAccess::make_dir_recursive_absolute(ProjectSettings::get_singleton()->globalize_path(LOG_FOLDER));
+		file = FileAccess::open(LOG_PATH, FileAccess::WRITE);
+		if (file.is_null()) {
+			return;
+		}
+	}
+
+	String line = format_file_time(read_clock()) + String(" ") + p_level + String(" [") + name + String("] ") + p_message;
+	file->store_line(line);
+	file->close();
+}
+
+String QUORLLogger::format_file_time(Clock::time_point p_time) {
+	std::chrono::milliseconds since_epoch = std::chrono::duration_cast<std::chrono::milliseconds>(p_time.time_since_epoch());
+	std::chrono::seconds seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+	if (seconds > since_epoch) {
+		seconds -= std::chrono::seconds(1); // before 1970 the cast rounds up
+	}
+	int64_t milliseconds = (since_epoch - seconds).count();
+	std::tm calendar = to_calendar(std::time_t(seconds.count()), true);
+	return format_calendar(calendar, "%Y-%m-%dT%H:%M:%S") + String(".") + zero_padded(milliseconds, 3);
+}
+
+String QUORLLogger::format_echo_time(Clock::time_point p_time) {
+	std::tm calendar = to_calendar(Clock::to_time_t(p_time), false);
+	return format_calendar(calendar, "%H:%M:%S");
+}
+
+String QUORLLogger::make_archive_path(const String &p_log_path, int32_t p_year, int32_t p_month, int32_t p_day) {
+	String date = zero_padded(p_year, 4) + String("-") + zero_padded(p_month, 2) + String("-") + zero_padded(p_day, 2);
+	return p_log_path.get_basename() + String("-") + date + String(".") + p_log_path.get_extension();
+}
+
+void QUORLLogger::set_clock_for_testing(ClockFunction p_clock) {
+	clock_override = p_clock;
+}
+
+Ref<QUORLLogger> make_logger(const String &p_name) {
+	Ref<QUORLLogger> logger = Ref<QUORLLogger>(memnew(QUORLLogger(p_name)));
+	return logger;
+}
+
+void rotate_log_file() {
+	const String log_path = QUORLLogger::LOG_PATH;
+	if (!FileAccess::file_exists(log_path)) {
+		return;
+	}
+	uint64_t modified = FileAccess::get_modified_time(log_path);
+	if (modified == 0) {
+		return;
+	}
+
+	Time *time = Time::get_singleton();
+	Dictionary file_date = time->get_datetime_dict_from_unix_time(int64_t(modified));
+	Dictionary today = time->get_datetime_dict_from_system(true);
+	int32_t file_year = file_date["year"];
+	int32_t file_month = file_date["month"];
+	int32_t file_day = file_date["day"];
+	int32_t year = today["year"];
+	int32_t month = today["month"];
+	int32_t day = today["day"];
+	bool earlier = file_year < year || (file_year == year && file_month < month) || (file_year == year && file_month == month && file_day < day);
+	if (!earlier) {
+		return;
+	}
+
+	String archive_path = QUORLLogger::make_archive_path(log_path, file_year, file_month, file_day);
+	if (FileAccess::file_exists(archive_path)) {
+		return;
+	}
+	ProjectSettings *settings = ProjectSettings::get_singleton();
+	Error err = DirAccess::copy_absolute(settings->globalize_path(log_path), settings->globalize_path(archive_path), -1);
+	if (err != OK) {
+		return;
+	}
+	Ref<FileAccess> file = FileAccess::open(log_path, FileAccess::WRITE);
+	if (file.is_valid()) {
+		file->store_string("");
+		file->close();
+	}
+}
+
+} // namespace godot

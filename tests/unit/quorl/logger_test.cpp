@@ -1,0 +1,296 @@
+#include "quorl_logger.h"
+
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/time.hpp>
+
+#include "../engine/io_test_support.h"
+#include "core/print.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <regex>
+#include <utime.h>
+
+using namespace godot;
+using io_test::read_all;
+using io_test::TempProject;
+using io_test::write_all;
+
+namespace {
+
+using Clock = QUORLLogger::Clock;
+
+// 2025-03-05T14:07:09 UTC plus a settable number of milliseconds.
+int fixed_milliseconds = 7;
+Clock::time_point fixed_clock() {
+	return Clock::time_point(std::chrono::seconds(1741183629)) + std::chrono::milliseconds(fixed_milliseconds);
+}
+
+// Rich prints made while the object lives.
+class PrintCapture {
+	int id;
+
+public:
+	std::vector<internal::PrintMessage> prints;
+
+	PrintCapture() {
+		id = internal::add_print_handler([this](const internal::PrintMessage &p_message) { prints.push_back(p_message); });
+	}
+	~PrintCapture() { internal::remove_print_handler(id); }
+};
+
+class ScopedTimeZone {
+	std::string old_value;
+	bool had = false;
+
+public:
+	explicit ScopedTimeZone(const char *p_zone) {
+		const char *old = std::getenv("TZ");
+		had = old != nullptr;
+		old_value = old ? old : "";
+		setenv("TZ", p_zone, 1);
+		tzset();
+	}
+	~ScopedTimeZone() {
+		if (had) {
+			setenv("TZ", old_value.c_str(), 1);
+		} else {
+			unsetenv("TZ");
+		}
+		tzset();
+	}
+};
+
+class LoggerTest : public ::testing::Test {
+protected:
+	std::unique_ptr<TempProject> project;
+	std::filesystem::path folder;
+	std::filesystem::path log;
+
+	void SetUp() override {
+		project = std::make_unique<TempProject>();
+		folder = project->user_dir() / "quorl_mcp";
+		log = folder / "quorl_mcp.log";
+	}
+
+	void TearDown() override {
+		QUORLLogger::set_clock_for_testing(nullptr);
+		project.reset();
+	}
+
+	std::vector<std::string> lines() const {
+		std::vector<std::string> result;
+		std::istringstream in(read_all(log));
+		std::string line;
+		while (std::getline(in, line)) {
+			result.push_back(line);
+		}
+		return result;
+	}
+
+	void set_modified_time(const std::filesystem::path &p_path, int64_t p_unix_time) {
+		struct utimbuf times;
+		times.actime = time_t(p_unix_time);
+		times.modtime = time_t(p_unix_time);
+		ASSERT_EQ(utime(p_path.c_str(), &times), 0);
+	}
+
+	// The archive name for a file last written at p_unix_time.
+	std::filesystem::path archive_for(int64_t p_unix_time) {
+		time_t t = time_t(p_unix_time);
+		struct tm utc;
+		gmtime_r(&t, &utc);
+		char name[64];
+		strftime(name, sizeof(name), "quorl_mcp-%Y-%m-%d.log", &utc);
+		return folder / name;
+	}
+};
+
+} // namespace
+
+TEST_F(LoggerTest, FirstLineCreatesTheFolderAndTheFile) {
+	ASSERT_FALSE(std::filesystem::exists(folder));
+	Ref<QUORLLogger> logger = make_logger("MCP Server");
+	EXPECT_EQ(logger->get_name(), String("MCP Server"));
+	logger->log_info("Server started", true);
+	std::string content = read_all(log);
+	EXPECT_TRUE(std::regex_match(content, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} INFO \[MCP Server\] Server started\n)"))) << content;
+
+	logger->log_error("Port in use", true);
+	std::vector<std::string> all = lines();
+	ASSERT_EQ(all.size(), 2u);
+	EXPECT_EQ(all[0] + "\n", content);
+	EXPECT_TRUE(std::regex_match(all[1], std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} ERROR \[MCP Server\] Port in use)"))) << all[1];
+
+	// A second logger appends to the same file.
+	make_logger("Dock")->log_info("ready", true);
+	EXPECT_EQ(lines().size(), 3u);
+}
+
+TEST_F(LoggerTest, FileTimeIsUtcWithPaddedMillisecondsAndEchoIsLocal) {
+	ScopedTimeZone zone("Asia/Kolkata");
+	QUORLLogger::set_clock_for_testing(&fixed_clock);
+	Ref<QUORLLogger> logger = make_logger("Tools");
+	{
+		PrintCapture capture;
+		fixed_milliseconds = 7;
+		logger->log_info("quiet", true);
+		EXPECT_TRUE(capture.prints.empty());
+	}
+	{
+		PrintCapture capture;
+		logger->log_info("loud", false);
+		ASSERT_EQ(capture.prints.size(), 1u);
+		EXPECT_EQ(capture.prints[0].kind, internal::PrintKind::RICH);
+		EXPECT_TRUE(capture.prints[0].text.ends_with("INFO [19:37:09] [Tools] loud")) << capture.prints[0].text.utf8().get_data();
+	}
+	{
+		PrintCapture capture;
+		logger->log_error("bad", false);
+		logger->write_log("DEBUG", "other level", false);
+		ASSERT_EQ(capture.prints.size(), 2u);
+		EXPECT_TRUE(capture.prints[0].text.ends_with("ERROR [19:37:09] [Tools] bad"));
+		EXPECT_TRUE(capture.prints[1].text.ends_with("DEBUG [19:37:09] [Tools] other level"));
+		// Each level has its own decoration; other levels share the default one.
+		EXPECT_NE(capture.prints[0].text.replace("ERROR [19:37:09] [Tools] bad", ""), capture.prints[1].text.replace("DEBUG [19:37:09] [Tools] other level", ""));
+	}
+	std::vector<std::string> all = lines();
+	ASSERT_EQ(all.size(), 4u);
+	EXPECT_EQ(all[0], "2025-03-05T14:07:09.007 INFO [Tools] quiet");
+	EXPECT_EQ(all[1], "2025-03-05T14:07:09.007 INFO [Tools] loud");
+	EXPECT_EQ(all[2], "2025-03-05T14:07:09.007 ERROR [Tools] bad");
+	EXPECT_EQ(all[3], "2025-03-05T14:07:09.007 DEBUG [Tools] other level");
+
+	struct Case {
+		int milliseconds;
+		const char *text;
+	} cases[] = { { 0, "2025-03-05T14:07:09.000" }, { 7, "2025-03-05T14:07:09.007" }, { 10, "2025-03-05T14:07:09.010" }, { 999, "2025-03-05T14:07:09.999" } };
+	for (const Case &c : cases) {
+		fixed_milliseconds = c.milliseconds;
+		EXPECT_EQ(QUORLLogger::format_file_time(fixed_clock()), String(c.text));
+	}
+	EXPECT_EQ(QUORLLogger::format_echo_time(fixed_clock()), String("19:37:09"));
+}
+
+TEST_F(LoggerTest, MessagesAndNamesAreWrittenUnchanged) {
+	QUORLLogger::set_clock_for_testing(&fixed_clock);
+	fixed_milliseconds = 0;
+	make_logger("Empty")->log_info("", true);
+	make_logger("")->log_info("no name", true);
+	Ref<QUORLLogger> engine_made = memnew(QUORLLogger);
+	engine_made->log_info("default", true);
+	make_logger("Multi")->log_info("first\nsecond [b]x[/b]", true);
+	EXPECT_EQ(read_all(log),
+			"2025-03-05T14:07:09.000 INFO [Empty] \n"
+			"2025-03-05T14:07:09.000 INFO [] no name\n"
+			"2025-03-05T14:07:09.000 INFO [] default\n"
+			"2025-03-05T14:07:09.000 INFO [Multi] first\nsecond [b]x[/b]\n");
+}
+
+TEST_F(LoggerTest, FolderWhereTheFileShouldBe) {
+	std::filesystem::create_directories(log);
+	PrintCapture capture;
+	make_logger("Server")->log_info("still echoed", false);
+	EXPECT_TRUE(std::filesystem::is_directory(log));
+	EXPECT_TRUE(std::filesystem::is_empty(log));
+	int rich = 0;
+	for (const internal::PrintMessage &message : capture.prints) {
+		rich += message.kind == internal::PrintKind::RICH ? 1 : 0;
+	}
+	EXPECT_EQ(rich, 1);
+}
+
+TEST_F(LoggerTest, RotationLeavesTodaysAndFutureLogsAlone) {
+	rotate_log_file();
+	EXPECT_FALSE(std::filesystem::exists(folder)); // no log: nothing is made
+
+	std::filesystem::create_directories(folder);
+	int64_t now = int64_t(std::time(nullptr));
+	struct Case {
+		const char *name;
+		int64_t modified;
+	} cases[] = {
+		{ "today", now },
+		{ "two days ahead", now + 2 * 86400 },
+		{ "epoch zero", 0 },
+	};
+	for (const Case &c : cases) {
+		write_all(log, "line\n");
+		set_modified_time(log, c.modified);
+		rotate_log_file();
+		EXPECT_EQ(read_all(log), "line\n") << c.name;
+		EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1) << c.name;
+	}
+}
+
+TEST_F(LoggerTest, RotationArchivesAnEarlierDay) {
+	std::filesystem::create_directories(folder);
+	int64_t now = int64_t(std::time(nullptr));
+	struct Case {
+		const char *name;
+		int64_t modified;
+		const char *archive_name; // nullptr: computed from the time
+	} cases[] = {
+		{ "yesterday", now - 86400, nullptr },
+		{ "last day of an earlier year", 1704024000, "quorl_mcp-2023-12-31.log" }, // 2023-12-31T12:00:00Z
+		{ "single-digit month and day", 1741176000, "quorl_mcp-2025-03-05.log" }, // 2025-03-05T12:00:00Z
+	};
+	for (const Case &c : cases) {
+		std::string content = std::string("content of ") + c.name + "\n";
+		write_all(log, content);
+		set_modified_time(log, c.modified);
+		rotate_log_file();
+		std::filesystem::path archive = c.archive_name ? folder / c.archive_name : archive_for(c.modified);
+		EXPECT_EQ(read_all(archive), content) << c.name;
+		EXPECT_TRUE(std::filesystem::exists(log)) << c.name;
+		EXPECT_EQ(std::filesystem::file_size(log), 0u) << c.name;
+
+		// The emptied log is today's now: another start changes nothing.
+		rotate_log_file();
+		EXPECT_EQ(read_all(archive), content) << c.name;
+	}
+
+	// Lines logged after the rotation go to the emptied log.
+	make_logger("Server")->log_info("after", true);
+	EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(LoggerTest, RotationKeepsBothFilesWhenTheArchiveExistsOrCannotBeMade) {
+	std::filesystem::create_directories(folder);
+	int64_t yesterday = int64_t(std::time(nullptr)) - 86400;
+	std::filesystem::path archive = archive_for(yesterday);
+
+	write_all(archive, "older archive\n");
+	write_all(log, "log lines\n");
+	set_modified_time(log, yesterday);
+	rotate_log_file();
+	EXPECT_EQ(read_all(archive), "older archive\n");
+	EXPECT_EQ(read_all(log), "log lines\n");
+
+	// A copy that fails (a folder sits at the archive's path) leaves the log as it is.
+	std::filesystem::remove(archive);
+	std::filesystem::create_directories(archive);
+	rotate_log_file();
+	EXPECT_EQ(read_all(log), "log lines\n");
+	EXPECT_TRUE(std::filesystem::is_directory(archive));
+}
+
+TEST(LoggerArchivePath, DatePaddingAndExtension) {
+	struct Case {
+		const char *log_path;
+		int32_t year;
+		int32_t month;
+		int32_t day;
+		const char *expected;
+	} cases[] = {
+		{ "user://quorl_mcp/quorl_mcp.log", 2025, 3, 5, "user://quorl_mcp/quorl_mcp-2025-03-05.log" },
+		{ "user://logs/x.log", 987, 12, 31, "user://logs/x-0987-12-31.log" },
+		{ "user://logs/x.log", 12345, 10, 10, "user://logs/x-12345-10-10.log" },
+		{ "user://logs/log", 2025, 3, 5, "user://logs/log-2025-03-05." },
+		{ "user://logs.d/log", 2025, 3, 5, "user://logs.d/log-2025-03-05." },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(QUORLLogger::make_archive_path(c.log_path, c.year, c.month, c.day), String(c.expected)) << c.expected;
+	}
+}
