@@ -260,9 +260,12 @@ Transform3D::operator String() const {
 }
 
 Projection::operator String() const {
+	// One line per column, full-precision numbers.
 	String s;
-	for (int row = 0; row < 4; row++) {
-		s += String("\n") + r(columns[0][row]) + String(", ") + r(columns[1][row]) + String(", ") + r(columns[2][row]) + String(", ") + r(columns[3][row]);
+	for (int i = 0; i < 4; i++) {
+		for (int j = 0; j < 4; j++) {
+			s += String(j > 0 ? ", " : "\n") + String::num(columns[i][j]);
+		}
 	}
 	return s;
 }

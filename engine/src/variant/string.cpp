@@ -712,13 +712,13 @@ int64_t String::findn(const String &p_what, int64_t p_from) const {
 }
 
 int64_t String::rfind(const String &p_what, int64_t p_from) const {
-	int64_t len = length();
-	int64_t src_len = p_what.length();
-	if (p_from < 0) {
-		p_from = len - src_len + p_from + 1;
-	}
-	if (p_from < 0 || p_from >= len || src_len == 0 || len == 0 || src_len > len) {
+	// The search starts at p_from, or at the last possible place when p_from is negative or past it.
+	int64_t limit = length() - p_what.length();
+	if (limit < 0 || p_what.is_empty()) {
 		return -1;
+	}
+	if (p_from < 0 || p_from > limit) {
+		p_from = limit;
 	}
 	size_t pos = _data.rfind(p_what._data, size_t(p_from));
 	return pos == std::u32string::npos ? -1 : int64_t(pos);
@@ -906,12 +906,9 @@ String String::insert(int64_t p_position, const String &p_what) const {
 }
 
 String String::erase(int64_t p_position, int64_t p_chars) const {
-	if (p_position < 0 || p_position >= length() || p_chars <= 0) {
-		return *this;
-	}
-	std::u32string out = _data;
-	out.erase(size_t(p_position), size_t(p_chars));
-	return String(out);
+	ERR_FAIL_COND_V_MSG(p_position < 0, String(), String("Invalid starting position for `String.erase()`: ") + String::num_int64(p_position) + String(". Starting position must be positive or zero."));
+	ERR_FAIL_COND_V_MSG(p_chars < 0, String(), String("Invalid character count for `String.erase()`: ") + String::num_int64(p_chars) + String(". Character count must be positive or zero."));
+	return left(p_position) + substr(p_position + p_chars);
 }
 
 String String::to_upper() const {
