@@ -85,6 +85,150 @@ String StringName::operator%(const Variant &p_other) const {
 	return _to_string() % p_other;
 }
 
+String StringName::operator%(bool p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(int64_t p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(double p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(Object *p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const String &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Vector2 &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Vector2i &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Rect2 &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Rect2i &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Vector3 &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Vector3i &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Transform2D &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Vector4 &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Vector4i &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Plane &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Quaternion &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const AABB &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Basis &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Transform3D &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Projection &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Color &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const StringName &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const NodePath &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Callable &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Signal &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Dictionary &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const Array &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedByteArray &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedInt32Array &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedInt64Array &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedFloat32Array &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedFloat64Array &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedStringArray &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedVector2Array &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedVector3Array &p_other) const {
+	return *this % Variant(p_other);
+}
+
+String StringName::operator%(const PackedColorArray &p_other) const {
+	return *this % Variant(p_other);
+}
+
 int64_t StringName::length() const {
 	return _name ? int64_t(_name->size()) : 0;
 }

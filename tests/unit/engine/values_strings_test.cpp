@@ -177,3 +177,11 @@ struct can_compare<T, U, std::void_t<decltype(std::declval<T>() == std::declval<
 static_assert(can_compare<const String &, const char *>::value, "String == literal compiles");
 static_assert(!can_compare<const StringName &, const char *>::value, "StringName == literal is ambiguous in godot-cpp 4.2");
 static_assert(can_compare<const StringName &, const String &>::value, "StringName == String compiles");
+
+template <class T, class U, class = void>
+struct can_format : std::false_type {};
+template <class T, class U>
+struct can_format<T, U, std::void_t<decltype(std::declval<T>() % std::declval<U>())>> : std::true_type {};
+
+static_assert(can_format<const String &, int64_t>::value && can_format<const String &, const Array &>::value, "typed % compiles");
+static_assert(!can_format<const String &, int>::value, "String % int is ambiguous in godot-cpp 4.2 (bool, int64_t, double)");

@@ -14,6 +14,33 @@ class Variant;
 class PackedByteArray;
 class PackedStringArray;
 class PackedFloat64Array;
+struct Vector2;
+struct Vector2i;
+struct Rect2;
+struct Rect2i;
+struct Vector3;
+struct Vector3i;
+struct Transform2D;
+struct Vector4;
+struct Vector4i;
+struct Plane;
+struct Quaternion;
+struct AABB;
+struct Basis;
+struct Transform3D;
+struct Projection;
+struct Color;
+class Callable;
+class Signal;
+class Dictionary;
+class Array;
+class Object;
+class PackedInt32Array;
+class PackedInt64Array;
+class PackedFloat32Array;
+class PackedVector2Array;
+class PackedVector3Array;
+class PackedColorArray;
 
 // Text as a sequence of Unicode code points (UTF-32), with the engine's String API.
 class String {
@@ -196,6 +223,43 @@ public:
 	bool operator!=(const StringName &p_other) const;
 	String operator+(const StringName &p_other) const;
 	String operator%(const Variant &p_other) const;
+	// Typed forms of % as the bindings declare them (so that an int literal on the right is ambiguous, as there).
+	String operator%(bool p_other) const;
+	String operator%(int64_t p_other) const;
+	String operator%(double p_other) const;
+	String operator%(Object *p_other) const;
+	String operator%(const String &p_other) const;
+	String operator%(const Vector2 &p_other) const;
+	String operator%(const Vector2i &p_other) const;
+	String operator%(const Rect2 &p_other) const;
+	String operator%(const Rect2i &p_other) const;
+	String operator%(const Vector3 &p_other) const;
+	String operator%(const Vector3i &p_other) const;
+	String operator%(const Transform2D &p_other) const;
+	String operator%(const Vector4 &p_other) const;
+	String operator%(const Vector4i &p_other) const;
+	String operator%(const Plane &p_other) const;
+	String operator%(const Quaternion &p_other) const;
+	String operator%(const AABB &p_other) const;
+	String operator%(const Basis &p_other) const;
+	String operator%(const Transform3D &p_other) const;
+	String operator%(const Projection &p_other) const;
+	String operator%(const Color &p_other) const;
+	String operator%(const StringName &p_other) const;
+	String operator%(const NodePath &p_other) const;
+	String operator%(const Callable &p_other) const;
+	String operator%(const Signal &p_other) const;
+	String operator%(const Dictionary &p_other) const;
+	String operator%(const Array &p_other) const;
+	String operator%(const PackedByteArray &p_other) const;
+	String operator%(const PackedInt32Array &p_other) const;
+	String operator%(const PackedInt64Array &p_other) const;
+	String operator%(const PackedFloat32Array &p_other) const;
+	String operator%(const PackedFloat64Array &p_other) const;
+	String operator%(const PackedStringArray &p_other) const;
+	String operator%(const PackedVector2Array &p_other) const;
+	String operator%(const PackedVector3Array &p_other) const;
+	String operator%(const PackedColorArray &p_other) const;
 
 	// Stand-in internals: direct access to the code points.
 	const std::u32string &_get_std() const { return _data; }

@@ -37,6 +37,43 @@ public:
 	String operator+(const String &p_other) const;
 	String operator+(const StringName &p_other) const;
 	String operator%(const Variant &p_other) const;
+	// Typed forms of % as the bindings declare them (so that an int literal on the right is ambiguous, as there).
+	String operator%(bool p_other) const;
+	String operator%(int64_t p_other) const;
+	String operator%(double p_other) const;
+	String operator%(Object *p_other) const;
+	String operator%(const String &p_other) const;
+	String operator%(const Vector2 &p_other) const;
+	String operator%(const Vector2i &p_other) const;
+	String operator%(const Rect2 &p_other) const;
+	String operator%(const Rect2i &p_other) const;
+	String operator%(const Vector3 &p_other) const;
+	String operator%(const Vector3i &p_other) const;
+	String operator%(const Transform2D &p_other) const;
+	String operator%(const Vector4 &p_other) const;
+	String operator%(const Vector4i &p_other) const;
+	String operator%(const Plane &p_other) const;
+	String operator%(const Quaternion &p_other) const;
+	String operator%(const AABB &p_other) const;
+	String operator%(const Basis &p_other) const;
+	String operator%(const Transform3D &p_other) const;
+	String operator%(const Projection &p_other) const;
+	String operator%(const Color &p_other) const;
+	String operator%(const StringName &p_other) const;
+	String operator%(const NodePath &p_other) const;
+	String operator%(const Callable &p_other) const;
+	String operator%(const Signal &p_other) const;
+	String operator%(const Dictionary &p_other) const;
+	String operator%(const Array &p_other) const;
+	String operator%(const PackedByteArray &p_other) const;
+	String operator%(const PackedInt32Array &p_other) const;
+	String operator%(const PackedInt64Array &p_other) const;
+	String operator%(const PackedFloat32Array &p_other) const;
+	String operator%(const PackedFloat64Array &p_other) const;
+	String operator%(const PackedStringArray &p_other) const;
+	String operator%(const PackedVector2Array &p_other) const;
+	String operator%(const PackedVector3Array &p_other) const;
+	String operator%(const PackedColorArray &p_other) const;
 
 	bool is_empty() const { return _name == nullptr; }
 	int64_t length() const;
