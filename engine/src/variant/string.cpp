@@ -268,6 +268,12 @@ String String::num_scientific(double p_number) {
 	return String::utf8(internal::format_scientific(p_number).c_str());
 }
 
+Error String::resize(int p_size) {
+	ERR_FAIL_COND_V(p_size < 0, ERR_INVALID_PARAMETER);
+	_data.resize(p_size > 0 ? size_t(p_size - 1) : 0);
+	return OK;
+}
+
 String String::chr(int64_t p_char) {
 	return String(std::u32string(1, char32_t(p_char)));
 }
@@ -940,7 +946,8 @@ double String::similarity(const String &p_text) const {
 			}
 		}
 	}
-	return (2.0 * double(inter)) / double(a.size() + b.size());
+	// Computed in single precision, as the engine does.
+	return double((2.0f * float(inter)) / float(a.size() + b.size()));
 }
 
 String String::get_slice(const String &p_delimiter, int64_t p_slice) const {

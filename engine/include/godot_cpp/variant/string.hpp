@@ -1,6 +1,7 @@
 #ifndef GODOT_STRING_HPP
 #define GODOT_STRING_HPP
 
+#include <godot_cpp/classes/global_constants.hpp>
 #include <godot_cpp/core/defs.hpp>
 #include <godot_cpp/variant/char_string.hpp>
 
@@ -68,6 +69,8 @@ public:
 	static String num_uint64(int64_t p_number, int64_t p_base = 10, bool p_capitalize_hex = false);
 	static String num_scientific(double p_number);
 	static String chr(int64_t p_char);
+	// Sets the size in characters plus the terminator.
+	Error resize(int p_size);
 	static String humanize_size(int64_t p_size);
 
 	CharString utf8() const;
