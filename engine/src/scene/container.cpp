@@ -1,7 +1,5 @@
 #include <godot_cpp/classes/container.hpp>
 
-#include <godot_cpp/variant/callable_method_pointer.hpp>
-
 #include "scene/node_data.h"
 
 #include <cmath>
@@ -18,9 +16,12 @@ void Container::_notification(int p_what) {
 			_pending_sort = false;
 			queue_sort();
 		} break;
-		case NOTIFICATION_RESIZED:
-		case NOTIFICATION_THEME_CHANGED:
 		case NOTIFICATION_CHILD_ORDER_CHANGED: {
+			update_minimum_size();
+			queue_sort();
+		} break;
+		case NOTIFICATION_RESIZED:
+		case NOTIFICATION_THEME_CHANGED: {
 			queue_sort();
 		} break;
 		case NOTIFICATION_VISIBILITY_CHANGED: {
@@ -48,7 +49,7 @@ void Container::queue_sort() {
 		return;
 	}
 	_pending_sort = true;
-	callable_mp(this, &Container::_sort_children).call_deferred();
+	call_deferred("_sort_children");
 }
 
 void Container::fit_child_in_rect(Control *child, const Rect2 &rect) {

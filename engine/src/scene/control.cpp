@@ -4,7 +4,6 @@
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/viewport.hpp>
 #include <godot_cpp/classes/window.hpp>
-#include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include "core/class_registry.h"
 #include "core/message_queue.h"
@@ -609,9 +608,6 @@ void Control::_set_anchors_layout_preset(int p_preset) {
 
 int Control::_get_anchors_layout_preset() const {
 	const internal::ControlData &data = *_cd;
-	if (data.stored_layout_mode != internal::LAYOUT_MODE_UNCONTROLLED && data.stored_layout_mode != internal::LAYOUT_MODE_ANCHORS) {
-		return -1;
-	}
 	if (data.stored_use_custom_anchors) {
 		return -1;
 	}
@@ -865,7 +861,7 @@ void Control::update_minimum_size() {
 		return;
 	}
 	data.updating_last_minimum_size = true;
-	internal::MessageQueue::push_callable(callable_mp(this, &Control::_update_minimum_size_deferred), nullptr, 0);
+	internal::MessageQueue::push_callable(Callable(this, "_update_minimum_size"), nullptr, 0);
 }
 
 // ---------------------------------------------------------------- focus, flags, misc

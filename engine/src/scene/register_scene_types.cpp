@@ -351,6 +351,7 @@ void register_control() {
 	SCENE_BIND(Control, has_theme_font_size_override);
 	SCENE_BIND(Control, update_minimum_size);
 	SCENE_BIND(Control, get_parent_control);
+	bind_scene_method("Control", "_update_minimum_size", &Control::_update_minimum_size_deferred);
 
 	ClassRegistry::register_engine_class<Container>();
 	add_signals("Container", {
@@ -359,6 +360,7 @@ void register_control() {
 							 });
 	SCENE_BIND(Container, queue_sort);
 	SCENE_BIND(Container, fit_child_in_rect);
+	SCENE_BIND(Container, _sort_children);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <godot_cpp/classes/control.hpp>
 
+#include "core/class_registry.h"
 #include "scene/node_data.h"
 #include "scene/window_data.h"
 
@@ -246,8 +247,12 @@ bool Window::is_embedded() const {
 	return vp && vp->is_embedding_subwindows();
 }
 
+Vector2 Window::_get_engine_contents_minimum_size() const {
+	return Vector2();
+}
+
 Vector2 Window::get_contents_minimum_size() const {
-	Vector2 min = _get_contents_minimum_size();
+	Vector2 min = internal::ClassRegistry::is_virtual_overridden(_get_engine_class_name(), "_get_contents_minimum_size") ? _get_contents_minimum_size() : _get_engine_contents_minimum_size();
 	for (Node *child : _node_data().children) {
 		Control *c = Object::cast_to<Control>(child);
 		if (c && c->is_visible() && !c->is_set_as_top_level()) {

@@ -13,8 +13,6 @@ class Container : public Control {
 
 	bool _pending_sort = false;
 
-	void _sort_children();
-
 public:
 	static const int NOTIFICATION_PRE_SORT_CHILDREN = 50;
 	static const int NOTIFICATION_SORT_CHILDREN = 51;
@@ -34,7 +32,9 @@ public:
 		GODOT_BIND_VIRTUAL_IF_OVERRIDDEN(_get_allowed_size_flags_vertical)
 	}
 
-	// Stand-in internals: the visible children that the container places.
+	// Stand-in internals: the deferred sort queued by queue_sort().
+	void _sort_children();
+	// The visible children that the container places.
 	std::vector<Control *> _get_sortable_children() const;
 
 protected:

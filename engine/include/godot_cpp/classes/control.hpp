@@ -36,7 +36,6 @@ class Control : public CanvasItem {
 	int _get_anchors_layout_preset() const;
 	void _set_layout_mode(int p_mode);
 	int _get_layout_mode() const;
-	void _update_minimum_size_deferred();
 	void _theme_override_changed();
 
 public:
@@ -313,6 +312,8 @@ public:
 	// Places the control at p_rect keeping its anchors (what containers do to their children).
 	void _set_rect_internal(const Rect2 &p_rect);
 	internal::ThemeOverrides &_theme_overrides() const;
+	// Runs once per flush after update_minimum_size(): resizes and tells the parent.
+	void _update_minimum_size_deferred();
 
 protected:
 	static void _bind_methods() {}

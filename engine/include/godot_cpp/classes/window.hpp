@@ -216,6 +216,8 @@ public:
 	internal::WindowData &_window_data() const { return *_wd; }
 	// The exclusive window this one is blocked by, if any.
 	Window *_get_exclusive_child() const;
+	// What the window's own content needs; engine windows override it.
+	virtual Vector2 _get_engine_contents_minimum_size() const;
 
 protected:
 	static void _bind_methods() {}

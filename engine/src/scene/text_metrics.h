@@ -1,0 +1,41 @@
+#ifndef GODOT_STANDIN_TEXT_METRICS_H
+#define GODOT_STANDIN_TEXT_METRICS_H
+
+#include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/vector2.hpp>
+
+#include <cmath>
+
+namespace godot::internal {
+
+// Text measured with the default font's metrics: a fixed advance per character and the font's line height.
+struct TextMetrics {
+	static real_t line_height(int p_font_size = 16) { return std::ceil(p_font_size * 1.4375f); }
+	static real_t char_advance(int p_font_size = 16) { return p_font_size * 0.53125f; }
+
+	static real_t line_width(const String &p_line, int p_font_size = 16) {
+		return std::ceil(real_t(p_line.length()) * char_advance(p_font_size));
+	}
+
+	// Width of the longest line and height of all lines, p_line_spacing between lines.
+	static Vector2 text_size(const String &p_text, int p_font_size = 16, real_t p_line_spacing = 3) {
+		real_t width = 0;
+		int lines = 1;
+		int64_t start = 0;
+		int64_t length = p_text.length();
+		for (int64_t i = 0; i <= length; i++) {
+			if (i == length || p_text[i] == U'\n') {
+				width = std::max(width, line_width(p_text.substr(start, i - start), p_font_size));
+				if (i < length) {
+					lines++;
+				}
+				start = i + 1;
+			}
+		}
+		return Vector2(width, lines * line_height(p_font_size) + (lines - 1) * p_line_spacing);
+	}
+};
+
+} // namespace godot::internal
+
+#endif // GODOT_STANDIN_TEXT_METRICS_H
