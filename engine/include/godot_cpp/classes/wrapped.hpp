@@ -33,7 +33,8 @@ public:
 		static const StringName string_name = StringName("Wrapped");
 		return string_name;
 	}
-	static void *_get_class_ptr_static() {
+	// Visible by default so that the engine and a library built with hidden symbols share one tag per class.
+	__attribute__((visibility("default"))) static void *_get_class_ptr_static() {
 		static int ptr;
 		return &ptr;
 	}
@@ -72,7 +73,7 @@ public:                                                                         
 	static const ::godot::StringName &get_parent_class_static() {                                                  \
 		return m_inherits::get_class_static();                                                                     \
 	}                                                                                                              \
-	static void *_get_class_ptr_static() {                                                                         \
+	__attribute__((visibility("default"))) static void *_get_class_ptr_static() {                                  \
 		static int ptr;                                                                                            \
 		return &ptr;                                                                                               \
 	}                                                                                                              \
