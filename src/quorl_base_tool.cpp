@@ -1,0 +1,261 @@
+#include "quorl_base_tool.h"
+
+#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/variant/node_path.hpp>
+#include <godot_cpp/variant/packed_string_array.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+namespace godot {
+
+namespace {
+
+// Printed when a tool class leaves one of the base operations as it is.
+const char *MISSING_NAME_TEXT = "A tool class does not override get_name; it is listed without a name.";
+const char *MISSING_DESCRIPTION_TEXT = "A tool class does not override get_description; it is listed without a description.";
+const char *MISSING_PARAMETERS_TEXT = "A tool class does not override get_parameters; it is listed without parameters.";
+const char *MISSING_REQUIRED_TEXT = "A tool class does not override get_required_parameters; it is listed without required parameters.";
+const char *MISSING_EXECUTE_TEXT = "A tool class does not override execute; its calls fail.";
+const char *NOT_IMPLEMENTED_TEXT = "This tool is not implemented in this version of the plugin.";
+
+const char *EMPTY_PATH_TEXT = "' is empty: give a full project path such as res://scenes/main.tscn.";
+const char *PATH_WITHOUT_PREFIX_TEXT = "' is not a project path: project paths begin with res:// (or user://), e.g. res://scenes/main.tscn. Received ";
+
+const char *NO_OPEN_SCENE_TEXT = "No scene is open in the editor. Open a scene with open_scene or create one with create_scene, then try again.";
+const char *EMPTY_UID_TEXT = "The UID is empty: give the whole UID text, such as uid://cmt5d6oyy2ayg.";
+const char *NOT_A_UID_TEXT = "This is not a resource UID: a UID text begins with uid:// (for example uid://cmt5d6oyy2ayg); project_path_to_uid gives the UID of a project path.";
+const char *UNKNOWN_NODE_TYPE_TEXT = "Unknown node type (class names are case-sensitive, e.g. Node2D, Sprite2D, Label, Control): ";
+const char *NODE_TYPE_NOT_INSTANTIABLE_TEXT = "This class cannot be created as a node (it is abstract, or not a kind of Node): ";
+const char *UNKNOWN_RESOURCE_TYPE_TEXT = "Unknown resource type (class names are case-sensitive, e.g. StandardMaterial3D, RectangleShape2D, BoxMesh): ";
+const char *RESOURCE_TYPE_NOT_INSTANTIABLE_TEXT = "This class cannot be created as a resource (it is abstract, or not a kind of Resource): ";
+const char *FILE_NOT_FOUND_TEXT = "File not found: ";
+const char *FILE_EXISTS_TEXT = "A file already exists at this path; choose another path or delete the file first: ";
+const char *FILE_WRITE_TEXT = "Could not open the file for writing: ";
+const char *FILE_READ_TEXT = "Could not open the file for reading: ";
+const char *SCENE_PACK_TEXT = "Could not pack the scene: ";
+const char *SCENE_SAVE_TEXT = "Could not save the scene to ";
+const char *SCENE_SAVE_REASON_TEXT = ": ";
+const char *NOT_PACKED_SCENE_TEXT = "This file is not a scene (PackedScene): ";
+const char *MISSING_NODE_TEXT = "There is no node at this path in the edited scene (get_scene_tree shows the node paths): ";
+const char *NODE_NOT_FOUND_TEXT = "Node not found in the edited scene (get_scene_tree shows the node paths): ";
+const char *PROPERTY_NOT_FOUND_TEXT = "Property '";
+const char *PROPERTY_NOT_FOUND_NODE_TEXT = "' does not exist on the node ";
+const char *NOT_SCRIPT_TEXT = "Could not load a script from this path: ";
+const char *RESOURCE_LOAD_TEXT = "Could not load the resource: ";
+
+String strip_path_prefixes(const String &p_path) {
+	return p_path.trim_prefix(QUORLBaseTool::PROJECT_PATH_PREFIX).trim_prefix(QUORLBaseTool::USER_PATH_PREFIX);
+}
+
+} // namespace
+
+String QUORLBaseTool::get_name() const {
+	UtilityFunctions::printerr(MISSING_NAME_TEXT);
+	return String();
+}
+
+String QUORLBaseTool::get_description() const {
+	UtilityFunctions::printerr(MISSING_DESCRIPTION_TEXT);
+	return String();
+}
+
+TypedArray<QUORLToolParameter> QUORLBaseTool::get_parameters() const {
+	UtilityFunctions::printerr(MISSING_PARAMETERS_TEXT);
+	return TypedArray<QUORLToolParameter>();
+}
+
+TypedArray<String> QUORLBaseTool::get_required_parameters() const {
+	UtilityFunctions::printerr(MISSING_REQUIRED_TEXT);
+	return TypedArray<String>();
+}
+
+Ref<QUORLToolCallResult> QUORLBaseTool::execute(const Dictionary &p_arguments) {
+	UtilityFunctions::printerr(MISSING_EXECUTE_TEXT);
+	return make_error_result(NOT_IMPLEMENTED_TEXT);
+}
+
+void QUORLBaseTool::execute_async(const Dictionary &p_arguments, const Callable &p_completion) {
+	Ref<QUORLToolCallResult> result = execute(p_arguments);
+	p_completion.call(result);
+}
+
+Dictionary QUORLBaseTool::get_definition() const {
+	Dictionary properties;
+	const TypedArray<QUORLToolParameter> parameters = get_parameters();
+	for (int64_t i = 0; i < parameters.size(); i++) {
+		Ref<QUORLToolParameter> parameter = parameters[i];
+		if (parameter.is_valid()) {
+			properties[parameter->get_name()] = parameter->to_dictionary();
+		}
+	}
+
+	Dictionary input_schema;
+	input_schema[SCHEMA_TYPE_KEY] = SCHEMA_TYPE;
+	input_schema[ADDITIONAL_PROPERTIES_KEY] = false;
+	input_schema[REQUIRED_KEY] = get_required_parameters();
+	input_schema[PROPERTIES_KEY] = properties;
+
+	Dictionary definition;
+	definition[NAME_KEY] = get_name();
+	definition[DESCRIPTION_KEY] = get_description();
+	definition[STRICT_KEY] = true;
+	definition[INPUT_SCHEMA_KEY] = input_schema;
+
+	Dictionary entry;
+	entry[ENTRY_KIND_KEY] = ENTRY_KIND;
+	entry[DEFINITION_KEY] = definition;
+	return entry;
+}
+
+Ref<QUORLToolParameter> make_parameter(const String &p_name) {
+	return Ref<QUORLToolParameter>(memnew(QUORLToolParameter(p_name)));
+}
+
+String ensure_parent_directory(const String &p_path) {
+	const String directory = p_path.get_base_dir();
+	if (!DirAccess::dir_exists_absolute(directory)) {
+		DirAccess::make_dir_recursive_absolute(directory);
+	}
+	return directory;
+}
+
+Node *find_node_by_path(Node *p_root, const String &p_path) {
+	if (p_root == nullptr) {
+		return nullptr;
+	}
+	String path = p_path;
+	if (path.begins_with("/")) {
+		path = path.substr(1);
+	}
+	const String root_name = p_root->get_name();
+	if (root_name == path) {
+		return p_root;
+	}
+	if (path.begins_with(root_name + String("/"))) {
+		path = path.substr(root_name.length() + 1);
+	}
+	if (p_root->has_node(NodePath(path))) {
+		return p_root->get_node<Node>(NodePath(path));
+	}
+	return p_root->find_child(path, true, true);
+}
+
+Variant resolve_property_path(Object *p_object, const Variant &p_path) {
+	PackedStringArray parts;
+	if (p_path.get_type() == Variant::STRING) {
+		const String text = p_path;
+		parts = text.split("/", true, 0);
+	} else {
+		parts = p_path;
+	}
+	Object *current = p_object;
+	for (const String &part : parts) {
+		if (current == nullptr) {
+			return Variant();
+		}
+		const Variant value = current->get(StringName(part));
+		if (value.get_type() != Variant::OBJECT) {
+			return Variant();
+		}
+		current = value;
+	}
+	if (current == nullptr) {
+		return Variant();
+	}
+	return Variant(current);
+}
+
+bool is_invalid_project_path(const String &p_path) {
+	if (!p_path.begins_with(QUORLBaseTool::PROJECT_PATH_PREFIX) && !p_path.begins_with(QUORLBaseTool::USER_PATH_PREFIX)) {
+		return true;
+	}
+	return strip_path_prefixes(p_path).is_empty();
+}
+
+Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const String &p_label) {
+	if (strip_path_prefixes(p_path).is_empty()) {
+		return make_error_result(String("'") + p_label + String(EMPTY_PATH_TEXT));
+	}
+	return make_error_result(String("'") + p_path + String(PATH_WITHOUT_PREFIX_TEXT) + p_label + String("=") + p_path);
+}
+
+bool is_invalid_uid_text(const String &p_text) {
+	return !p_text.begins_with(QUORLBaseTool::UID_PREFIX) || p_text.length() <= String(QUORLBaseTool::UID_PREFIX).length();
+}
+
+Ref<QUORLToolCallResult> make_no_open_scene_error() {
+	return make_error_result(NO_OPEN_SCENE_TEXT);
+}
+
+Ref<QUORLToolCallResult> make_invalid_uid_error(const String &p_text) {
+	if (p_text.trim_prefix(QUORLBaseTool::UID_PREFIX).is_empty()) {
+		return make_error_result(EMPTY_UID_TEXT);
+	}
+	return make_error_result(NOT_A_UID_TEXT);
+}
+
+Ref<QUORLToolCallResult> make_unknown_node_type_error(const String &p_class_name) {
+	return make_error_result(String(UNKNOWN_NODE_TYPE_TEXT) + p_class_name);
+}
+
+Ref<QUORLToolCallResult> make_node_type_not_instantiable_error(const String &p_class_name) {
+	return make_error_result(String(NODE_TYPE_NOT_INSTANTIABLE_TEXT) + p_class_name);
+}
+
+Ref<QUORLToolCallResult> make_unknown_resource_type_error(const String &p_class_name) {
+	return make_error_result(String(UNKNOWN_RESOURCE_TYPE_TEXT) + p_class_name);
+}
+
+Ref<QUORLToolCallResult> make_resource_type_not_instantiable_error(const String &p_class_name) {
+	return make_error_result(String(RESOURCE_TYPE_NOT_INSTANTIABLE_TEXT) + p_class_name);
+}
+
+Ref<QUORLToolCallResult> make_file_not_found_error(const String &p_path) {
+	return make_error_result(String(FILE_NOT_FOUND_TEXT) + p_path);
+}
+
+Ref<QUORLToolCallResult> make_file_exists_error(const String &p_path) {
+	return make_error_result(String(FILE_EXISTS_TEXT) + p_path);
+}
+
+Ref<QUORLToolCallResult> make_file_write_error(const String &p_path) {
+	return make_error_result(String(FILE_WRITE_TEXT) + p_path);
+}
+
+Ref<QUORLToolCallResult> make_file_read_error(const String &p_path) {
+	return make_error_result(String(FILE_READ_TEXT) + p_path);
+}
+
+Ref<QUORLToolCallResult> make_scene_pack_error(const String &p_error_text) {
+	return make_error_result(String(SCENE_PACK_TEXT) + p_error_text);
+}
+
+Ref<QUORLToolCallResult> make_scene_save_error(const String &p_path, const String &p_error_text) {
+	return make_error_result(String(SCENE_SAVE_TEXT) + p_path + String(SCENE_SAVE_REASON_TEXT) + p_error_text);
+}
+
+Ref<QUORLToolCallResult> make_not_packed_scene_error(const String &p_path) {
+	return make_error_result(String(NOT_PACKED_SCENE_TEXT) + p_path);
+}
+
+Ref<QUORLToolCallResult> make_missing_node_error(const String &p_node_path) {
+	return make_error_result(String(MISSING_NODE_TEXT) + p_node_path);
+}
+
+Ref<QUORLToolCallResult> make_node_not_found_error(const String &p_node_path) {
+	return make_error_result(String(NODE_NOT_FOUND_TEXT) + p_node_path);
+}
+
+Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property, const String &p_node_path) {
+	return make_error_result(String(PROPERTY_NOT_FOUND_TEXT) + p_property + String(PROPERTY_NOT_FOUND_NODE_TEXT) + p_node_path);
+}
+
+Ref<QUORLToolCallResult> make_not_script_error(const String &p_path) {
+	return make_error_result(String(NOT_SCRIPT_TEXT) + p_path);
+}
+
+Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path) {
+	return make_error_result(String(RESOURCE_LOAD_TEXT) + p_path);
+}
+
+} // namespace godot

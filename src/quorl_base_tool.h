@@ -1,0 +1,94 @@
+#ifndef QUORL_BASE_TOOL_H
+#define QUORL_BASE_TOOL_H
+
+#include "quorl_tool_call_result.h"
+#include "quorl_tool_parameter.h"
+
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/classes/ref_counted.hpp>
+#include <godot_cpp/variant/callable.hpp>
+#include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/typed_array.hpp>
+#include <godot_cpp/variant/variant.hpp>
+
+namespace godot {
+
+class Node;
+class Object;
+class QUORLMCPEditorPlugin;
+
+// The interface of every tool that a client can list and call.
+class QUORLBaseTool : public RefCounted {
+	GDCLASS(QUORLBaseTool, RefCounted)
+
+public:
+	// Keys and fixed values of a tool definition.
+	static constexpr const char *ENTRY_KIND_KEY = "type";
+	static constexpr const char *ENTRY_KIND = "function";
+	static constexpr const char *DEFINITION_KEY = "function";
+	static constexpr const char *NAME_KEY = "name";
+	static constexpr const char *DESCRIPTION_KEY = "description";
+	static constexpr const char *STRICT_KEY = "strict";
+	static constexpr const char *INPUT_SCHEMA_KEY = "parameters";
+	static constexpr const char *SCHEMA_TYPE_KEY = "type";
+	static constexpr const char *SCHEMA_TYPE = "object";
+	static constexpr const char *ADDITIONAL_PROPERTIES_KEY = "additionalProperties";
+	static constexpr const char *REQUIRED_KEY = "required";
+	static constexpr const char *PROPERTIES_KEY = "properties";
+
+	// Fixed texts shared by the tools and the helper library below.
+	static constexpr const char *RESOURCE_MARKER = "load:";
+	static constexpr const char *PROJECT_PATH_PREFIX = "res://";
+	static constexpr const char *USER_PATH_PREFIX = "user://";
+	static constexpr const char *UID_PREFIX = "uid://";
+	static constexpr const char *COMMON_PATH_LABEL = "path";
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	QUORLMCPEditorPlugin *editor_plugin = nullptr;
+
+	virtual String get_name() const;
+	virtual String get_description() const;
+	virtual TypedArray<QUORLToolParameter> get_parameters() const;
+	virtual TypedArray<String> get_required_parameters() const;
+	virtual Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments);
+	virtual void execute_async(const Dictionary &p_arguments, const Callable &p_completion);
+
+	Dictionary get_definition() const;
+};
+
+// Helper library shared by the tools.
+Ref<QUORLToolParameter> make_parameter(const String &p_name);
+String ensure_parent_directory(const String &p_path);
+Node *find_node_by_path(Node *p_root, const String &p_path);
+Variant resolve_property_path(Object *p_object, const Variant &p_path);
+bool is_invalid_project_path(const String &p_path);
+bool is_invalid_uid_text(const String &p_text);
+
+// Error results; the same failure gives the same message in every tool.
+Ref<QUORLToolCallResult> make_no_open_scene_error();
+Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const String &p_label);
+Ref<QUORLToolCallResult> make_invalid_uid_error(const String &p_text);
+Ref<QUORLToolCallResult> make_unknown_node_type_error(const String &p_class_name);
+Ref<QUORLToolCallResult> make_node_type_not_instantiable_error(const String &p_class_name);
+Ref<QUORLToolCallResult> make_unknown_resource_type_error(const String &p_class_name);
+Ref<QUORLToolCallResult> make_resource_type_not_instantiable_error(const String &p_class_name);
+Ref<QUORLToolCallResult> make_file_not_found_error(const String &p_path);
+Ref<QUORLToolCallResult> make_file_exists_error(const String &p_path);
+Ref<QUORLToolCallResult> make_file_write_error(const String &p_path);
+Ref<QUORLToolCallResult> make_file_read_error(const String &p_path);
+Ref<QUORLToolCallResult> make_scene_pack_error(const String &p_error_text);
+Ref<QUORLToolCallResult> make_scene_save_error(const String &p_path, const String &p_error_text);
+Ref<QUORLToolCallResult> make_not_packed_scene_error(const String &p_path);
+Ref<QUORLToolCallResult> make_missing_node_error(const String &p_node_path);
+Ref<QUORLToolCallResult> make_node_not_found_error(const String &p_node_path);
+Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property, const String &p_node_path);
+Ref<QUORLToolCallResult> make_not_script_error(const String &p_path);
+Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path);
+
+} // namespace godot
+
+#endif // QUORL_BASE_TOOL_H

@@ -1,0 +1,344 @@
+#include "quorl_http_server.h"
+
+#include <godot_cpp/classes/engine.hpp>
+#include <godot_cpp/classes/json.hpp>
+#include <godot_cpp/variant/array.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *STATUS_OK = "200 OK";
+const char *STATUS_NOT_FOUND = "404 Not Found";
+const char *STATUS_BAD_REQUEST = "400 Bad Request";
+const char *STATUS_FORBIDDEN = "403 Forbidden";
+const char *STATUS_LENGTH_REQUIRED = "411 Length Required";
+const char *STATUS_CONTENT_TOO_LARGE = "413 Content Too Large";
+const char *STATUS_HEADERS_TOO_LARGE = "431 Request Header Fields Too Large";
+const char *JSON_CONTENT_TYPE = "application/json; charset=utf-8";
+const char *TEXT_CONTENT_TYPE = "text/plain; charset=utf-8";
+const char *METHOD_GET = "GET";
+const char *METHOD_POST = "POST";
+
+const char *STATUS_LINE_PREFIX = "HTTP/1.1 ";
+const char *HEADER_SEPARATOR = ": ";
+const char *VERSION_HEADER = "X-Quorl-MCP-Version";
+const char *ENGINE_VERSION_HEADER = "X-Godot-Version";
+const char *CONTENT_TYPE_HEADER = "Content-Type";
+const char *CONTENT_LENGTH_HEADER = "Content-Length";
+const char *CONNECTION_CLOSE_LINE = "Connection: close";
+const char *LINE_END = "\r\n";
+
+const char *ENGINE_VERSION_ENTRY = "string";
+
+const char *NOT_FOUND_TEXT = "Not found. This server answers GET /tools/list, POST /tools/call, GET /prompts/list, GET /prompts/get, POST /initialize and GET /health on 127.0.0.1:3571.";
+
+const char *HOST_REFUSED_TEXT = "Refused: the Host header names another machine (";
+const char *HOST_REFUSED_END_TEXT = "). Address requests to 127.0.0.1:3571 or localhost:3571; this server serves only programs on this machine.";
+const char *ORIGIN_REFUSED_TEXT = "Refused: requests from web pages are not accepted (Origin ";
+const char *ORIGIN_REFUSED_END_TEXT = "). Call this server from a local program that sends no Origin header, or from a page served on 127.0.0.1 or localhost.";
+const char *HEADERS_TOO_LARGE_TEXT = "The request headers are larger than 64 KiB, or the header block never ends with an empty line; send a smaller request.";
+const char *BODY_TOO_LARGE_TEXT = "The request body is larger than 32 MiB; send a smaller body.";
+const char *BAD_LENGTH_TEXT = "The Content-Length header is not a number of bytes; send the body's size in bytes as a decimal number.";
+const char *CHUNKED_TEXT = "Chunked bodies are not accepted; send the body in one piece with a Content-Length header.";
+
+const char *HOST_HEADER = "host";
+const char *ORIGIN_HEADER = "origin";
+const char *LENGTH_HEADER = "content-length";
+const char *TRANSFER_ENCODING_HEADER = "transfer-encoding";
+
+const char *LOOPBACK_NAMES[] = { "127.0.0.1", "localhost", "[::1]" };
+
+bool is_loopback_name(const String &p_name) {
+	for (const char *name : LOOPBACK_NAMES) {
+		if (p_name == name) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// Splits "name:port" or "[v6]:port" into the name and the text after it.
+void split_host_port(const String &p_text, String &r_name, String &r_rest) {
+	int64_t name_end = -1;
+	if (p_text.begins_with("[")) {
+		const int64_t bracket = p_text.find("]");
+		name_end = bracket < 0 ? p_text.length() : bracket + 1;
+	} else {
+		const int64_t colon = p_text.find(":");
+		name_end = colon < 0 ? p_text.length() : colon;
+	}
+	r_name = p_text.substr(0, name_end);
+	r_rest = p_text.substr(name_end);
+}
+
+bool is_decimal(const String &p_text) {
+	if (p_text.is_empty()) {
+		return false;
+	}
+	for (int64_t i = 0; i < p_text.length(); i++) {
+		const char32_t c = p_text[i];
+		if (c < '0' || c > '9') {
+			return false;
+		}
+	}
+	return true;
+}
+
+// The index just past the blank line that ends the header block, or -1 while it has not arrived.
+int64_t find_header_end(const PackedByteArray &p_bytes) {
+	const uint8_t *data = p_bytes.ptr();
+	const int64_t size = p_bytes.size();
+	for (int64_t i = 0; i + 1 < size; i++) {
+		if (data[i] != '\n') {
+			continue;
+		}
+		if (data[i + 1] == '\n') {
+			return i + 2;
+		}
+		if (i >= 1 && data[i - 1] == '\r' && i + 2 < size && data[i + 1] == '\r' && data[i + 2] == '\n') {
+			return i + 3;
+		}
+	}
+	return -1;
+}
+
+} // namespace
+
+QUORLHTTPServer::QUORLHTTPServer() :
+		status_ok(STATUS_OK),
+		status_not_found(STATUS_NOT_FOUND),
+		json_content_type(JSON_CONTENT_TYPE),
+		text_content_type(TEXT_CONTENT_TYPE),
+		method_a(METHOD_GET),
+		method_b(METHOD_POST) {
+	const Dictionary version_info = Engine::get_singleton()->get_version_info();
+	if (version_info.has(ENGINE_VERSION_ENTRY)) {
+		engine_version = version_info[ENGINE_VERSION_ENTRY];
+	}
+}
+
+QUORLHTTPServer::~QUORLHTTPServer() {
+	clients.clear();
+}
+
+Error QUORLHTTPServer::start() {
+	if (tcp_server.is_null()) {
+		tcp_server.instantiate();
+	}
+	return tcp_server->listen(uint16_t(port), BIND_ADDRESS);
+}
+
+void QUORLHTTPServer::stop() {
+	if (tcp_server.is_null()) {
+		return;
+	}
+	tcp_server->stop();
+	for (const auto &entry : clients) {
+		if (entry.second->peer.is_valid()) {
+			entry.second->peer->disconnect_from_host();
+		}
+	}
+	clients.clear();
+}
+
+bool QUORLHTTPServer::is_listening() const {
+	return tcp_server.is_valid() && tcp_server->is_listening();
+}
+
+void QUORLHTTPServer::_process(double p_delta) {
+	if (tcp_server.is_null() || !tcp_server->is_listening()) {
+		return;
+	}
+	accept_connections();
+	process_clients();
+}
+
+void QUORLHTTPServer::accept_connections() {
+	while (tcp_server->is_connection_available()) {
+		Ref<StreamPeerTCP> peer = tcp_server->take_connection();
+		if (peer.is_null()) {
+			continue;
+		}
+		std::shared_ptr<ClientInfo> client = std::make_shared<ClientInfo>();
+		client->peer = peer;
+		clients[next_client_id] = client;
+		next_client_id++;
+	}
+}
+
+void QUORLHTTPServer::process_clients() {
+	// Handlers may reply, and a reply may stop the server; work on a copy of the map.
+	const std::map<int64_t, std::shared_ptr<ClientInfo>> pass = clients;
+	std::vector<int64_t> dropped;
+	for (const auto &entry : pass) {
+		const std::shared_ptr<ClientInfo> &client = entry.second;
+		if (client->peer.is_valid()) {
+			client->peer->poll();
+		}
+		if (client->peer.is_valid() && !client->closed && client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
+			const int32_t available = client->peer->get_available_bytes();
+			if (available > 0) {
+				const Array received = client->peer->get_data(available);
+				const PackedByteArray bytes = received[1];
+				client->pending.append_array(bytes);
+				read_requests(entry.first, client);
+			}
+		}
+		if (client->peer.is_null() || client->closed || client->peer->get_status() != StreamPeerTCP::STATUS_CONNECTED) {
+			dropped.push_back(entry.first);
+		}
+	}
+	for (int64_t client_id : dropped) {
+		auto found = clients.find(client_id);
+		if (found == clients.end()) {
+			continue;
+		}
+		if (found->second->peer.is_valid()) {
+			found->second->peer->disconnect_from_host();
+		}
+		found->second->closed = true;
+		clients.erase(found);
+	}
+}
+
+void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client) {
+	while (!p_client->closed && !p_client->pending.is_empty()) {
+		const int64_t header_end = find_header_end(p_client->pending);
+		if (header_end < 0 || header_end > MAX_HEADER_BYTES) {
+			if (header_end > MAX_HEADER_BYTES || p_client->pending.size() > MAX_HEADER_BYTES) {
+				refuse_request(p_client_id, STATUS_HEADERS_TOO_LARGE, HEADERS_TOO_LARGE_TEXT);
+			}
+			return;
+		}
+
+		Ref<QUORLReceivedHTTPRequest> head = memnew(QUORLReceivedHTTPRequest(p_client->pending.slice(0, header_end).get_string_from_utf8()));
+		if (head->headers.has(TRANSFER_ENCODING_HEADER)) {
+			refuse_request(p_client_id, STATUS_LENGTH_REQUIRED, CHUNKED_TEXT);
+			return;
+		}
+		int64_t request_size = p_client->pending.size();
+		if (head->headers.has(LENGTH_HEADER)) {
+			const String length_text = head->headers[LENGTH_HEADER];
+			if (!is_decimal(length_text) || length_text.length() > 12) {
+				refuse_request(p_client_id, STATUS_BAD_REQUEST, BAD_LENGTH_TEXT);
+				return;
+			}
+			const int64_t body_size = length_text.to_int();
+			if (body_size > MAX_BODY_BYTES) {
+				refuse_request(p_client_id, STATUS_CONTENT_TOO_LARGE, BODY_TOO_LARGE_TEXT);
+				return;
+			}
+			request_size = header_end + body_size;
+			if (p_client->pending.size() < request_size) {
+				return;
+			}
+		}
+
+		const String text = p_client->pending.slice(0, request_size).get_string_from_utf8();
+		p_client->pending = p_client->pending.slice(request_size);
+		Ref<QUORLReceivedHTTPRequest> request = memnew(QUORLReceivedHTTPRequest(text));
+		p_client->request = request;
+		const String refusal = check_request_source(request);
+		if (!refusal.is_empty()) {
+			refuse_request(p_client_id, STATUS_FORBIDDEN, refusal);
+			return;
+		}
+		handle_request(p_client_id, request);
+	}
+}
+
+String QUORLHTTPServer::check_request_source(const Ref<QUORLReceivedHTTPRequest> &p_request) const {
+	if (p_request->headers.has(HOST_HEADER)) {
+		const String host = p_request->headers[HOST_HEADER];
+		if (!is_loopback_host(host, port)) {
+			return String(HOST_REFUSED_TEXT) + host + String(HOST_REFUSED_END_TEXT);
+		}
+	}
+	if (p_request->headers.has(ORIGIN_HEADER)) {
+		const String origin = p_request->headers[ORIGIN_HEADER];
+		if (!is_loopback_origin(origin)) {
+			return String(ORIGIN_REFUSED_TEXT) + origin + String(ORIGIN_REFUSED_END_TEXT);
+		}
+	}
+	return String();
+}
+
+void QUORLHTTPServer::refuse_request(int64_t p_client_id, const String &p_status, const String &p_message) {
+	report_refused_request(p_message);
+	Dictionary reply;
+	reply[MESSAGE_KEY] = p_message;
+	reply[ERROR_KEY] = true;
+	send_and_close(p_client_id, build_response(p_status, JSON::stringify(reply, "", true, false), json_content_type));
+}
+
+bool QUORLHTTPServer::is_loopback_host(const String &p_host, int32_t p_port) {
+	String name;
+	String rest;
+	split_host_port(p_host.strip_edges().to_lower(), name, rest);
+	if (!is_loopback_name(name)) {
+		return false;
+	}
+	return rest.is_empty() || rest == String(":") + String::num_int64(p_port);
+}
+
+bool QUORLHTTPServer::is_loopback_origin(const String &p_origin) {
+	const String origin = p_origin.strip_edges().to_lower();
+	String authority;
+	if (origin.begins_with("http://")) {
+		authority = origin.substr(7);
+	} else if (origin.begins_with("https://")) {
+		authority = origin.substr(8);
+	} else {
+		return false;
+	}
+	String name;
+	String rest;
+	split_host_port(authority, name, rest);
+	if (!is_loopback_name(name)) {
+		return false;
+	}
+	return rest.is_empty() || (rest.begins_with(":") && is_decimal(rest.substr(1)));
+}
+
+void QUORLHTTPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request) {
+	send_and_close(p_client_id, build_response(status_not_found, NOT_FOUND_TEXT, text_content_type));
+}
+
+void QUORLHTTPServer::send_json(int64_t p_client_id, const Dictionary &p_data) {
+	send_and_close(p_client_id, build_response(status_ok, JSON::stringify(p_data, "", true, false), json_content_type));
+}
+
+void QUORLHTTPServer::send_text(int64_t p_client_id, const String &p_text) {
+	send_and_close(p_client_id, build_response(status_ok, p_text, text_content_type));
+}
+
+String QUORLHTTPServer::build_response(const String &p_status, const String &p_body, const String &p_content_type) const {
+	String response = String(STATUS_LINE_PREFIX) + p_status + String(LINE_END);
+	response += String(VERSION_HEADER) + String(HEADER_SEPARATOR) + String(VERSION) + String(LINE_END);
+	response += String(ENGINE_VERSION_HEADER) + String(HEADER_SEPARATOR) + engine_version + String(LINE_END);
+	response += String(CONTENT_TYPE_HEADER) + String(HEADER_SEPARATOR) + p_content_type + String(LINE_END);
+	response += String(CONTENT_LENGTH_HEADER) + String(HEADER_SEPARATOR) + String::num_int64(p_body.to_utf8_buffer().size()) + String(LINE_END);
+	response += String(CONNECTION_CLOSE_LINE) + String(LINE_END);
+	response += String(LINE_END);
+	response += p_body;
+	return response;
+}
+
+void QUORLHTTPServer::send_and_close(int64_t p_client_id, const String &p_response) {
+	auto found = clients.find(p_client_id);
+	if (found == clients.end()) {
+		return;
+	}
+	const std::shared_ptr<ClientInfo> client = found->second;
+	if (client->peer.is_null()) {
+		return;
+	}
+	client->peer->put_data(p_response.to_utf8_buffer());
+	if (clients.count(p_client_id) > 0) {
+		client->peer->disconnect_from_host();
+		client->closed = true;
+	}
+}
+
+} // namespace godot

@@ -1,0 +1,165 @@
+#include "quorl_base_tool.h"
+#include "tool_test_support.h"
+
+#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/node.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace godot;
+
+namespace {
+
+String error_text(const Ref<QUORLToolCallResult> &p_result) {
+	EXPECT_TRUE(p_result->is_error());
+	return p_result->get_reply_text();
+}
+
+bool passed(const Ref<QUORLToolCallResult> &p_result) {
+	return p_result->is_success() && p_result->get_reply_text().is_empty() && p_result->get_kind() == 0;
+}
+
+} // namespace
+
+namespace godot {
+
+// An object whose properties are set from the test.
+class QUORLTestPropertyHolder : public RefCounted {
+	GDCLASS(QUORLTestPropertyHolder, RefCounted)
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	Dictionary values;
+	bool _get(const StringName &p_name, Variant &r_value) const {
+		if (!values.has(String(p_name))) {
+			return false;
+		}
+		r_value = values[String(p_name)];
+		return true;
+	}
+};
+
+} // namespace godot
+
+TEST(ToolHelpers, ProjectPathTests) {
+	struct Case {
+		const char *path;
+		bool invalid;
+	};
+	const Case cases[] = {
+		{ "", true },
+		{ "res://", true },
+		{ "user://", true },
+		{ "res://user://", true },
+		{ "scenes/a.tscn", true },
+		{ "/home/a.tscn", true },
+		{ "RES://a.tscn", true },
+		{ "res://a", false },
+		{ "user://x", false },
+		{ "res://scenes/main.tscn", false },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.path);
+		EXPECT_EQ(is_invalid_project_path(c.path), c.invalid);
+	}
+}
+
+TEST(ToolHelpers, InvalidPathErrorWordings) {
+	const String empty = error_text(make_invalid_path_error("", "scene_path"));
+	EXPECT_TRUE(empty.begins_with(String(QUORLToolCallResult::ERROR_PREFIX) + String("'scene_path'")));
+	EXPECT_EQ(error_text(make_invalid_path_error("res://", "scene_path")), empty);
+
+	const String relative = error_text(make_invalid_path_error("scenes/a.tscn", "path"));
+	EXPECT_TRUE(relative.begins_with(String(QUORLToolCallResult::ERROR_PREFIX) + String("'scenes/a.tscn'")));
+	EXPECT_TRUE(relative.ends_with("path=scenes/a.tscn"));
+	EXPECT_NE(relative, empty);
+}
+
+TEST(ToolHelpers, UidTextTests) {
+	EXPECT_TRUE(is_invalid_uid_text(""));
+	EXPECT_TRUE(is_invalid_uid_text("uid://"));
+	EXPECT_TRUE(is_invalid_uid_text("res://a.tscn"));
+	EXPECT_TRUE(is_invalid_uid_text("UID://abc"));
+	EXPECT_FALSE(is_invalid_uid_text("uid://c4hm2"));
+
+	const String bare = error_text(make_invalid_uid_error("uid://"));
+	const String other = error_text(make_invalid_uid_error("zqzq"));
+	EXPECT_NE(bare, other);
+	EXPECT_FALSE(other.contains("zqzq"));
+	EXPECT_EQ(error_text(make_invalid_uid_error("")), bare);
+}
+
+TEST(ToolHelpers, ErrorBuildersCarryTheirArguments) {
+	struct Case {
+		Ref<QUORLToolCallResult> result;
+		std::vector<const char *> pieces;
+	};
+	const Case cases[] = {
+		{ make_no_open_scene_error(), {} },
+		{ make_unknown_node_type_error("Nod2D"), { "Nod2D" } },
+		{ make_node_type_not_instantiable_error("CanvasItem"), { "CanvasItem" } },
+		{ make_unknown_resource_type_error("Txture"), { "Txture" } },
+		{ make_resource_type_not_instantiable_error("Texture2D"), { "Texture2D" } },
+		{ make_file_not_found_error("res://a.gd"), { "res://a.gd" } },
+		{ make_file_exists_error("res://b.gd"), { "res://b.gd" } },
+		{ make_file_write_error("res://c.gd"), { "res://c.gd" } },
+		{ make_file_read_error("res://d.gd"), { "res://d.gd" } },
+		{ make_scene_pack_error("Invalid parameter"), { "Invalid parameter" } },
+		{ make_scene_save_error("res://s.tscn", "Can't open"), { "res://s.tscn", "Can't open" } },
+		{ make_not_packed_scene_error("res://m.tres"), { "res://m.tres" } },
+		{ make_missing_node_error("Main/Gone"), { "Main/Gone" } },
+		{ make_node_not_found_error("Main/Lost"), { "Main/Lost" } },
+		{ make_property_not_found_error("speed", "Main/Player"), { "speed", "Main/Player" } },
+		{ make_not_script_error("res://x.txt"), { "res://x.txt" } },
+		{ make_resource_load_error("res://y.tres"), { "res://y.tres" } },
+	};
+	std::vector<String> seen;
+	for (const Case &c : cases) {
+		const String text = error_text(c.result);
+		SCOPED_TRACE(text.utf8().get_data());
+		EXPECT_TRUE(text.begins_with(QUORLToolCallResult::ERROR_PREFIX));
+		int64_t from = 0;
+		for (const char *piece : c.pieces) {
+			const int64_t at = text.find(piece, from);
+			EXPECT_GE(at, 0);
+			from = at + 1;
+		}
+		for (const String &earlier : seen) {
+			EXPECT_NE(earlier, text);
+		}
+		seen.push_back(text);
+	}
+	EXPECT_NE(error_text(make_missing_node_error("N")), error_text(make_node_not_found_error("N")));
+}
+
+TEST(ToolHelpers, PropertyPaths) {
+	Ref<QUORLTestPropertyHolder> root = memnew(QUORLTestPropertyHolder);
+	Ref<QUORLTestPropertyHolder> child = memnew(QUORLTestPropertyHolder);
+	Ref<QUORLTestPropertyHolder> leaf = memnew(QUORLTestPropertyHolder);
+	root->values["child"] = child;
+	root->values["number"] = 5;
+	child->values["leaf"] = leaf;
+
+	EXPECT_EQ(resolve_property_path(root.ptr(), "child/leaf").operator Object *(), leaf.ptr());
+	EXPECT_EQ(resolve_property_path(root.ptr(), "child//leaf").get_type(), Variant::NIL);
+	EXPECT_EQ(resolve_property_path(root.ptr(), "child/missing").get_type(), Variant::NIL);
+	EXPECT_EQ(resolve_property_path(root.ptr(), "number").get_type(), Variant::NIL);
+
+	Array parts;
+	parts.push_back("child");
+	EXPECT_EQ(resolve_property_path(root.ptr(), parts).operator Object *(), child.ptr());
+	EXPECT_EQ(resolve_property_path(root.ptr(), Array()).operator Object *(), root.ptr());
+}
+
+TEST(ToolHelpers, ParentDirectoryIsCreated) {
+	const String base = String::utf8(testing::TempDir().c_str()).path_join("quorl_parent_dir_test");
+	const String file = base.path_join("a/b/c.txt");
+	EXPECT_EQ(ensure_parent_directory(file), base.path_join("a/b"));
+	EXPECT_TRUE(DirAccess::dir_exists_absolute(base.path_join("a/b")));
+	EXPECT_EQ(ensure_parent_directory(file), base.path_join("a/b"));
+}
