@@ -156,6 +156,51 @@ TEST(ToolHelpers, PropertyPaths) {
 	EXPECT_EQ(resolve_property_path(root.ptr(), Array()).operator Object *(), root.ptr());
 }
 
+TEST(ToolHelpers, NodeLookupByPath) {
+	Node *root = memnew(Node);
+	root->set_name("Main");
+	auto add = [root](Node *p_parent, const char *p_name, bool p_owned) {
+		Node *node = memnew(Node);
+		node->set_name(p_name);
+		p_parent->add_child(node);
+		if (p_owned) {
+			node->set_owner(root);
+		}
+		return node;
+	};
+	Node *player = add(root, "Player", true);
+	Node *player_sprite = add(player, "Sprite", true);
+	Node *enemy = add(root, "Enemy", true);
+	add(enemy, "Sprite", true);
+	Node *helper = add(enemy, "Helper", false);
+	Node *main_child = add(root, "Main", true);
+
+	struct Case {
+		const char *path;
+		Node *expected;
+	};
+	const Case cases[] = {
+		{ "Main", root },
+		{ "/Main", root },
+		{ "Main/Player/Sprite", player_sprite },
+		{ "/Main/Player/Sprite", player_sprite },
+		{ "Player/Sprite", player_sprite },
+		{ "Player", player },
+		{ "Sprite", player_sprite },
+		{ "Enemy/Helper", helper },
+		{ "Helper", nullptr },
+		{ "Main/Main", main_child },
+		{ "Nobody", nullptr },
+		{ "Player/Nobody", nullptr },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.path);
+		EXPECT_EQ(find_node_by_path(root, c.path), c.expected);
+	}
+	EXPECT_EQ(find_node_by_path(nullptr, "Main"), nullptr);
+	memdelete(root);
+}
+
 TEST(ToolHelpers, ParentDirectoryIsCreated) {
 	const String base = String::utf8(testing::TempDir().c_str()).path_join("quorl_parent_dir_test");
 	const String file = base.path_join("a/b/c.txt");

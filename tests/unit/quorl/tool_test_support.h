@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 // Collects the lines printed with printerr while it lives.
@@ -136,6 +137,8 @@ class QUORLTestClasses : public testing::Environment {
 
 public:
 	void SetUp() override {
+		// The loggers write into a user folder of the test's own.
+		setenv("XDG_DATA_HOME", (testing::TempDir() + "quorl_unit_user_data").c_str(), 1);
 		internal::EngineTypes::register_all();
 		add<QUORLToolCallResult>();
 		add<QUORLToolParameter>();
