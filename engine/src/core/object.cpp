@@ -98,7 +98,7 @@ uint64_t Object::get_instance_id() const {
 }
 
 String Object::_to_string_internal() const {
-	return String("<") + get_class() + String("#") + String::num_uint64(int64_t(get_instance_id())) + String(">");
+	return String("<") + get_class() + String("#") + String::num_int64(int64_t(get_instance_id())) + String(">");
 }
 
 String Object::to_string() {
@@ -216,11 +216,27 @@ TypedArray<Dictionary> Object::get_property_list() const {
 	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_engine_class_name()); record; record = record->parent) {
 		chain.insert(chain.begin(), record);
 	}
+	// Validators of every class of the chain see every property, base classes first.
+	auto validated = [&chain, this](PropertyInfo p_info) {
+		for (internal::ClassRecord *record : chain) {
+			for (const internal::PropertyValidator &validator : record->property_validators) {
+				validator(this, p_info);
+			}
+		}
+		return p_info;
+	};
 	for (internal::ClassRecord *record : chain) {
 		PropertyInfo category(Variant::NIL, record->name, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_CATEGORY);
 		list.push_back(Dictionary(category));
 		for (const internal::PropertyRecord &property : record->properties) {
-			list.push_back(Dictionary(property.info));
+			list.push_back(Dictionary(validated(property.info)));
+		}
+		for (const internal::PropertyListExtender &extender : record->property_list_extenders) {
+			std::vector<PropertyInfo> extra;
+			extender(this, extra);
+			for (const PropertyInfo &info : extra) {
+				list.push_back(Dictionary(validated(info)));
+			}
 		}
 	}
 	for (const auto &entry : _od->meta) {
