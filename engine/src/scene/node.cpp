@@ -13,7 +13,6 @@
 #include "core/object_data.h"
 #include "core/print.h"
 #include "scene/node_data.h"
-#include "scene/scene_errors.h"
 #include "scene/scene_loop.h"
 #include "scene/scene_tree_data.h"
 
@@ -351,19 +350,19 @@ void Node::move_child(Node *child_node, int32_t to_index) {
 		if (p_index < 0) {
 			p_index += data.internal_front;
 		}
-		ERR_FAIL_INDEX_MSG(p_index, data.internal_front, String("Invalid new child index: ") + itos(p_index) + String(". Child is internal."));
+		ERR_FAIL_INDEX_MSG(p_index, data.internal_front, (String("Invalid new child index: ") + itos(p_index) + String(". Child is internal.")).utf8().get_data());
 		target = p_index;
 	} else if (p_child->_nd->internal_mode == INTERNAL_MODE_BACK) {
 		if (p_index < 0) {
 			p_index += data.internal_back;
 		}
-		ERR_FAIL_INDEX_MSG(p_index, data.internal_back, String("Invalid new child index: ") + itos(p_index) + String(". Child is internal."));
+		ERR_FAIL_INDEX_MSG(p_index, data.internal_back, (String("Invalid new child index: ") + itos(p_index) + String(". Child is internal.")).utf8().get_data());
 		target = total - data.internal_back + p_index;
 	} else {
 		if (p_index < 0) {
 			p_index += external;
 		}
-		ERR_FAIL_INDEX_MSG(p_index, external + 1, String("Invalid new child index: ") + itos(p_index) + String("."));
+		ERR_FAIL_INDEX_MSG(p_index, external + 1, (String("Invalid new child index: ") + itos(p_index) + String(".")).utf8().get_data());
 		target = p_index + data.internal_front;
 		// One past the end means the last place.
 		if (target == total - data.internal_back) {
@@ -1551,15 +1550,17 @@ void duplicate_signals(const Node *p_original, Node *p_copy, const Node *p_node)
 				if (!(connection.flags & Object::CONNECT_PERSIST)) {
 					continue;
 				}
-				Callable callable = connection.callable;
-				Object *target = callable.get_object();
-				Node *target_node = Object::cast_to<Node>(target);
-				if (target_node && (target_node == p_original || p_original->is_ancestor_of(target_node)) && !callable.is_custom()) {
-					Node *copy_target = p_copy->get_node_or_null(p_original->get_path_to(target_node));
-					if (copy_target) {
-						callable = Callable(copy_target, callable.get_method());
-					}
+				// Connections by method name follow the copy; a target inside the branch maps to its copy.
+				Node *target = Object::cast_to<Node>(connection.callable.get_object());
+				if (!target || connection.callable.is_custom() || connection.callable.get_method() == StringName()) {
+					continue;
 				}
+				Node *copy_target = target;
+				NodePath target_path = p_original->get_path_to(target);
+				if (p_copy->has_node(target_path)) {
+					copy_target = p_copy->get_node_or_null(target_path);
+				}
+				Callable callable = Callable(copy_target, connection.callable.get_method());
 				if (!copy->is_connected(entry.first, callable)) {
 					copy->connect(entry.first, callable, connection.flags);
 				}
