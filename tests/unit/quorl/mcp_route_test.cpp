@@ -2,7 +2,9 @@
 #include "quorl_mcp_server.h"
 #include "tool_test_support.h"
 
+#include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/json.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/variant/callable.hpp>
 
 #include <gtest/gtest.h>
@@ -236,6 +238,31 @@ TEST_F(MCPRouteTest, ToolResultsAreRepliedWhole) {
 	EXPECT_EQ(failed.json()["isError"], Variant(true));
 	EXPECT_EQ(failed.json()["type"], Variant("text"));
 	EXPECT_EQ(failed.content(), String(QUORLToolCallResult::ERROR_PREFIX) + String("it failed"));
+}
+
+TEST_F(MCPRouteTest, ToolCallsAreLoggedWithTheirElapsedTime) {
+	const String log_path = ProjectSettings::get_singleton()->globalize_path(QUORLLogger::LOG_PATH);
+	const int64_t before = FileAccess::file_exists(log_path) ? FileAccess::get_file_as_string(log_path).length() : 0;
+	const std::string image(70, 'B');
+	call_tool("{\"name\": \"test_tool\", \"arguments\": {\"path\": \"a\", \"count\": 1, \"image\": \"" + image + "\"}}");
+	call_tool("{\"name\": \"test_tool\", \"arguments\": {\"path\": \"a\", \"count\": 1, \"fail\": true}}");
+	call_tool("{\"name\": \"test_tool\", \"arguments\": {}}");
+	const String log = FileAccess::get_file_as_string(log_path).substr(before);
+
+	EXPECT_TRUE(log.contains("[MCPServer] Tool call test_tool with arguments {")) << log.utf8().get_data();
+	EXPECT_TRUE(log.contains("[MCPServer] Running tool test_tool\n"));
+	const String cut = String(std::string(50, 'B').c_str()) + String("... (70 characters of image data)");
+	EXPECT_TRUE(log.contains(String(" ms: ") + cut + String("\n")));
+	EXPECT_TRUE(log.contains(String(" ms: ") + String(QUORLToolCallResult::ERROR_PREFIX) + String("it failed\n")));
+	EXPECT_TRUE(log.contains("Missing required arguments path, count for tool test_tool."));
+	int finished = 0;
+	for (const String &line : log.split("\n")) {
+		if (line.contains("] Tool finished after ") || line.contains("] Tool failed after ")) {
+			EXPECT_TRUE(line.get_slice(" after ", 1).get_slice(" ms: ", 0).is_valid_int()) << line.utf8().get_data();
+			finished++;
+		}
+	}
+	EXPECT_EQ(finished, 2);
 }
 
 TEST_F(MCPRouteTest, ContentLengthCountsUtf8Bytes) {
