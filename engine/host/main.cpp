@@ -1,3 +1,48 @@
+#include "host_options.h"
+#include "host_runner.h"
+
+#include "core/extension_interface.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace godot;
+
+namespace {
+
+void on_stop_signal(int p_signal) {
+	host::HostRunner::request_stop();
+}
+
+void install_signal_handlers() {
+	struct sigaction action = {};
+	action.sa_handler = &on_stop_signal;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGINT, &action, nullptr);
+	sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
-	return 0;
+	host::HostOptions options = host::parse_host_options(argc, argv);
+	if (!options.error.empty()) {
+		fprintf(stderr, "Error: %s\n\n%s", options.error.c_str(), host::host_usage());
+		return 255;
+	}
+	if (!host::apply_version_override(getenv("GODOT_STANDIN_VERSION"))) {
+		return 255;
+	}
+	if (options.help) {
+		printf("%s", host::host_usage());
+		return 0;
+	}
+	if (options.version) {
+		printf("%s\n", internal::engine_version().version_line().utf8().get_data());
+		return 0;
+	}
+	install_signal_handlers();
+	host::HostRunner runner(options);
+	return runner.run();
 }

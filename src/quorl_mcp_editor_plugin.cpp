@@ -1,0 +1,26 @@
+#include "quorl_mcp_editor_plugin.h"
+
+#include "quorl_logger.h"
+
+namespace godot {
+
+const char *QUORLMCPEditorPlugin::PLUGIN_NAME = "QUORL MCP Server";
+// The title of the dock's tab in the editor's bottom panel.
+const char *QUORLMCPEditorPlugin::DOCK_TITLE = "QUORL MCP";
+
+void QUORLMCPEditorPlugin::_bind_methods() {
+}
+
+void QUORLMCPEditorPlugin::_enter_tree() {
+	// First, so that every line logged from here on goes to today's log.
+	rotate_log_file();
+}
+
+void QUORLMCPEditorPlugin::_exit_tree() {
+}
+
+String QUORLMCPEditorPlugin::_get_plugin_name() const {
+	return String(PLUGIN_NAME);
+}
+
+} // namespace godot

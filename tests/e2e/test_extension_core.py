@@ -1,0 +1,251 @@
+"""The extension loaded by the engine host: entry point, registration, editor plugin, unload."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from quorl_e2e import ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, QuorlTestCase
+
+GDEXTENSION_RES = "res://" + GDEXTENSION_FILE
+
+# The registration order of the scene-level classes; classes that do not exist yet are skipped.
+SCENE_CLASS_ORDER = [
+    ("QUORLLogger", "RefCounted"),
+    ("QUORLToolCallResult", "RefCounted"),
+    ("QUORLToolParameter", "RefCounted"),
+    ("QUORLBaseTool", "RefCounted"),
+    ("QUORLToolManager", "RefCounted"),
+    ("QUORLToolGetSceneTree", "QUORLBaseTool"),
+    ("QUORLToolGetGodotErrors", "QUORLBaseTool"),
+    ("QUORLToolGetFilesystemTree", "QUORLBaseTool"),
+    ("QUORLToolGetProjectInfo", "QUORLBaseTool"),
+    ("QUORLToolGetSceneFileContent", "QUORLBaseTool"),
+    ("QUORLToolSearchFiles", "QUORLToolGetFilesystemTree"),
+    ("QUORLToolGetOpenScripts", "QUORLBaseTool"),
+    ("QUORLToolViewScript", "QUORLBaseTool"),
+    ("QUORLToolGetEditorScreenshot", "QUORLBaseTool"),
+    ("QUORLToolGetRunningSceneScreenshot", "QUORLBaseTool"),
+    ("QUORLToolUIDToProjectPath", "QUORLBaseTool"),
+    ("QUORLToolProjectPathToUID", "QUORLBaseTool"),
+    ("QUORLToolAddNode", "QUORLBaseTool"),
+    ("QUORLToolAddResource", "QUORLBaseTool"),
+    ("QUORLToolAddScene", "QUORLBaseTool"),
+    ("QUORLToolCreateScript", "QUORLBaseTool"),
+    ("QUORLToolAttachScript", "QUORLBaseTool"),
+    ("QUORLToolCreateScene", "QUORLBaseTool"),
+    ("QUORLToolEditFile", "QUORLBaseTool"),
+    ("QUORLToolOpenScene", "QUORLBaseTool"),
+    ("QUORLToolUpdateProperty", "QUORLBaseTool"),
+    ("QUORLToolDeleteNode", "QUORLBaseTool"),
+    ("QUORLToolDeleteScene", "QUORLBaseTool"),
+    ("QUORLToolPlayScene", "QUORLBaseTool"),
+    ("QUORLToolExecuteEditorScript", "QUORLBaseTool"),
+    ("QUORLToolClearOutputLogs", "QUORLBaseTool"),
+    ("QUORLToolStopRunningScene", "QUORLBaseTool"),
+    ("QUORLToolSetAnchorPreset", "QUORLBaseTool"),
+    ("QUORLToolSetAnchorValues", "QUORLBaseTool"),
+    ("QUORLToolDuplicateNode", "QUORLBaseTool"),
+    ("QUORLToolMoveNode", "QUORLBaseTool"),
+    ("QUORLEvent", "Node"),
+    ("QUORLReceivedHTTPRequest", "RefCounted"),
+    ("QUORLHTTPServer", "Node"),
+    ("QUORLMCPServer", "QUORLHTTPServer"),
+    ("QUORLRuntimeServer", "Node"),
+    ("QUORLMCPDock", "Control"),
+]
+EXPOSED = {"QUORLRuntimeServer"}
+PLUGIN_CLASS = "QUORLMCPEditorPlugin"
+# What the plugin puts under itself, in order, once those classes exist.
+PLUGIN_CHILD_CLASSES = ["QUORLEvent", "QUORLMCPServer"]
+
+REFUSED_41 = "Cannot load a GDExtension built for Godot 4.2.0 using an older version of Godot (4.1.3)."
+REFUSED_40 = "Cannot load a GDExtension built for Godot 4.1+ in Godot 4.0."
+ENTRY_FAILED = "GDExtension initialization function '%s' returned an error." % ENTRY_SYMBOL
+
+
+def library_entry(dump):
+    libraries = [lib for lib in dump["libraries"] if lib["config"] == GDEXTENSION_RES]
+    if len(libraries) != 1:
+        raise AssertionError("expected the extension loaded once: %r" % dump["libraries"])
+    return libraries[0]
+
+
+class ExtensionCoreTest(QuorlTestCase):
+
+    def assert_scene_classes(self, classes):
+        """The scene-level classes: the table's order, parents and exposed flags, level 2."""
+        scene = [c for c in classes if c["level"] == 2]
+        order = [name for name, _ in SCENE_CLASS_ORDER]
+        self.assertEqual(scene[0]["name"], "QUORLLogger")
+        self.assertEqual([c["name"] for c in scene], [n for n in order if n in {c["name"] for c in scene}])
+        parents = dict(SCENE_CLASS_ORDER)
+        for entry in scene:
+            with self.subTest(cls=entry["name"]):
+                self.assertIn(entry["name"], parents)
+                self.assertEqual(entry["parent"], parents[entry["name"]])
+                self.assertEqual(entry["exposed"], entry["name"] in EXPOSED)
+
+    # ---------------------------------------------------------------- editor
+
+    def test_editor_loads_registers_and_adds_one_plugin(self):
+        host = self.run_host("--quit-after", "30", editor=True)
+        self.assertEqual(host.returncode, 0, host.describe())
+        dump = host.dump()
+        self.assertTrue(dump["editor_hint"])
+        self.assertEqual(dump["frames"], 30)
+
+        library = library_entry(dump)
+        classes = library["classes"]
+        self.assert_scene_classes(classes)
+        editor_classes = [c for c in classes if c["level"] == 3]
+        self.assertEqual(editor_classes, [{"name": PLUGIN_CLASS, "parent": "EditorPlugin", "exposed": False, "level": 3}])
+        self.assertEqual(classes[-1]["name"], PLUGIN_CLASS)
+
+        registered = {c["name"] for c in classes}
+        self.assertEqual(len(dump["editor_plugins"]), 1, dump["editor_plugins"])
+        plugin = dump["editor_plugins"][0]
+        self.assertEqual(plugin["class"], PLUGIN_CLASS)
+        self.assertEqual([child["class"] for child in plugin["children"]],
+                         [c for c in PLUGIN_CHILD_CLASSES if c in registered])
+
+        tabs = [(tab["title"], tab["control_class"]) for tab in dump["bottom_panel"]]
+        self.assertEqual(tabs[0], ("Output", "EditorLog"))
+        if "QUORLMCPDock" in registered:
+            self.assertIn("QUORLMCPDock", [cls for _, cls in tabs])
+
+        # The editor's file-system scan records the project's extensions.
+        self.assertEqual(self.project.read(".godot/extension_list.cfg"), GDEXTENSION_RES + "\n")
+
+    def test_plugin_start_archives_the_log_of_an_earlier_day(self):
+        log = self.project.log_path
+        log.parent.mkdir(parents=True, exist_ok=True)
+        log.write_text("2020-01-02T03:04:05.006 INFO [old] line of an earlier day\n", encoding="utf-8")
+        yesterday = time.time() - 86400 * 2
+        os.utime(log, (yesterday, yesterday))
+        day = time.strftime("%Y-%m-%d", time.gmtime(yesterday))
+
+        host = self.run_host("--quit-after", "5", editor=True)
+        self.assertEqual(host.returncode, 0, host.describe())
+        archive = log.with_name("%s-%s%s" % (log.stem, day, log.suffix))
+        self.assertTrue(archive.exists(), "no archive %s; folder holds %s" % (archive, sorted(os.listdir(log.parent))))
+        self.assertEqual(archive.read_text(encoding="utf-8"), "2020-01-02T03:04:05.006 INFO [old] line of an earlier day\n")
+        self.assertNotIn("earlier day", log.read_text(encoding="utf-8"))
+
+    def test_sigterm_takes_the_editor_down_cleanly(self):
+        host = self.start_editor()
+        exit_code = host.stop()
+        self.assertEqual(exit_code, 0, host.describe())
+        dump = host.dump()
+        self.assertGreaterEqual(dump["frames"], 1)
+        self.assertEqual(library_entry(dump)["classes_left_after_unload"], [])
+        self.assertEqual(len(dump["editor_plugins"]), 1)
+        self.assertNotIn("ERROR", host.stderr)
+
+    # ---------------------------------------------------------------- game
+
+    def test_game_has_no_editor_level_and_no_plugin(self):
+        host = self.run_host("--quit-after", "10", editor=False)
+        self.assertEqual(host.returncode, 0, host.describe())
+        dump = host.dump()
+        self.assertFalse(dump["editor_hint"])
+        library = library_entry(dump)
+        self.assert_scene_classes(library["classes"])
+        self.assertEqual([c["name"] for c in library["classes"] if c["level"] != 2], [])
+        self.assertNotIn(PLUGIN_CLASS, [c["name"] for c in library["classes"]])
+        self.assertEqual(dump["editor_plugins"], [])
+        self.assertEqual(dump["bottom_panel"], [])
+        self.assertEqual(library["classes_left_after_unload"], [])
+
+    def test_game_reads_the_projects_extension_list(self):
+        # A list written by the editor names the extensions a game loads; one naming nothing usable loads nothing.
+        self.project.write(".godot/extension_list.cfg", "res://addons/missing/missing.gdextension\n")
+        host = self.run_host("--quit-after", "3", editor=False)
+        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.dump()["libraries"], [])
+        self.assertIn("Error loading extension: res://addons/missing/missing.gdextension", host.stderr)
+
+    # ---------------------------------------------------------------- refusal and configuration
+
+    def test_older_engines_are_refused_by_the_binding(self):
+        cases = [
+            # (reported engine version, compatibility_minimum in the configuration, expected lines)
+            ("4.1.3", "4.1", [REFUSED_41, ENTRY_FAILED]),
+            ("4.0.2", "4.2", [REFUSED_40, ENTRY_FAILED]),
+            ("4.1.3", "4.2", ["GDExtension only compatible with Godot version 4.2.0 or later: " + GDEXTENSION_RES]),
+        ]
+        for version, minimum, expected in cases:
+            with self.subTest(version=version, minimum=minimum):
+                self.project.write_gdextension(compatibility_minimum=minimum)
+                host = self.run_host("--quit-after", "3", editor=True, engine_version=version)
+                self.assertEqual(host.returncode, 0, host.describe())
+                for line in expected:
+                    self.assertIn(line, host.stderr)
+                self.assertIn("Error loading extension: " + GDEXTENSION_RES, host.stderr)
+                dump = host.dump()
+                self.assertEqual(dump["libraries"], [])
+                self.assertEqual(dump["editor_plugins"], [])
+                self.assertEqual([tab["title"] for tab in dump["bottom_panel"]], ["Output"])
+
+    def test_library_entry_is_chosen_by_feature_tags(self):
+        real = str(self.project.extension)
+        missing = str(self.project.path / "nowhere.so")
+        cases = [
+            # The entry whose tags all hold and that has the most tags wins.
+            ({"linux.x86_64": missing, "linux.debug.x86_64": real}, True, None),
+            ({"linux": missing, "linux.x86_64": real, "linux.release.x86_64": missing}, True, None),
+            ({"windows.x86_64": real, "macos": real}, False,
+             "No GDExtension library found for current OS and architecture (linux.x86_64) in configuration file: "
+             + GDEXTENSION_RES),
+            ({"linux.x86_64": missing}, False, "GDExtension dynamic library not found: " + missing),
+        ]
+        for libraries, loads, message in cases:
+            with self.subTest(libraries=libraries):
+                self.project.write_gdextension(libraries=libraries)
+                host = self.run_host("--quit-after", "2", editor=False)
+                self.assertEqual(host.returncode, 0, host.describe())
+                self.assertEqual(len(host.dump()["libraries"]), 1 if loads else 0, host.describe())
+                if message:
+                    self.assertIn(message, host.stderr)
+
+    def test_missing_entry_symbol_is_reported(self):
+        self.project.write_gdextension(entry_symbol="no_such_entry")
+        host = self.run_host("--quit-after", "2", editor=False)
+        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertIn("GDExtension entry point 'no_such_entry' not found in library", host.stderr)
+        self.assertEqual(host.dump()["libraries"], [])
+
+    # ---------------------------------------------------------------- command line
+
+    def test_version_line(self):
+        for version, expected in ((None, "4.2.3.rc.custom_build.d3cb560e1"),
+                                  ("4.1.3", "4.1.3.stable.custom_build.d3cb560e1")):
+            with self.subTest(version=version):
+                env = dict(os.environ)
+                env.pop("GODOT_STANDIN_VERSION", None)
+                if version:
+                    env["GODOT_STANDIN_VERSION"] = version
+                result = subprocess.run([str(HOST), "--version"], env=env, capture_output=True, text=True, timeout=30)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stdout, expected + "\n")
+
+    def test_quit_after_counts_frames_at_the_editor_pace(self):
+        started = time.monotonic()
+        host = self.run_host("--quit-after", "100", editor=True)
+        elapsed = time.monotonic() - started
+        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.dump()["frames"], 100)
+        # About 6.9 ms of sleep per frame.
+        self.assertGreater(elapsed, 0.6)
+
+    def test_folder_without_project_is_refused(self):
+        empty = self.tmp / "empty"
+        empty.mkdir()
+        result = subprocess.run([str(HOST), "--headless", "--path", str(empty), "--quit-after", "1"],
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 255)
+        self.assertIn("Couldn't load project data at path", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
