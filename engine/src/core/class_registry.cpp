@@ -156,6 +156,18 @@ void ClassRegistry::add_property(const StringName &p_class, const PropertyInfo &
 	record->properties.push_back(property);
 }
 
+void ClassRegistry::add_property_validator(const StringName &p_class, PropertyValidator p_validator) {
+	ClassRecord *record = get(p_class);
+	ERR_FAIL_NULL(record);
+	record->property_validators.push_back(std::move(p_validator));
+}
+
+void ClassRegistry::add_property_list_extender(const StringName &p_class, PropertyListExtender p_extender) {
+	ClassRecord *record = get(p_class);
+	ERR_FAIL_NULL(record);
+	record->property_list_extenders.push_back(std::move(p_extender));
+}
+
 void ClassRegistry::add_signal(const StringName &p_class, const MethodInfo &p_signal) {
 	ClassRecord *record = get(p_class);
 	ERR_FAIL_NULL(record);

@@ -32,6 +32,12 @@ struct SignalRecord {
 	MethodInfo info;
 };
 
+// Adjusts a property entry as an instance lists it (the engine's _validate_property): usage that
+// depends on the instance's state, for example.
+using PropertyValidator = std::function<void(const Object *p_object, PropertyInfo &r_property)>;
+// Entries that an instance lists after its class's own properties (the engine's _get_property_list).
+using PropertyListExtender = std::function<void(const Object *p_object, std::vector<PropertyInfo> &r_list)>;
+
 // One class known to the engine: its own, or one registered by a loaded library.
 struct ClassRecord {
 	StringName name;
@@ -50,6 +56,9 @@ struct ClassRecord {
 	std::vector<SignalRecord> signals;
 	std::vector<std::pair<StringName, int64_t>> constants;
 	std::map<StringName, StringName> constant_enums;
+	// Run for every property an instance of this class (or of a subclass) lists.
+	std::vector<PropertyValidator> property_validators;
+	std::vector<PropertyListExtender> property_list_extenders;
 };
 
 // The engine's class database.
@@ -91,6 +100,8 @@ public:
 	}
 
 	static void add_property(const StringName &p_class, const PropertyInfo &p_info, const Variant &p_default, bool p_has_default = true);
+	static void add_property_validator(const StringName &p_class, PropertyValidator p_validator);
+	static void add_property_list_extender(const StringName &p_class, PropertyListExtender p_extender);
 	static void add_signal(const StringName &p_class, const MethodInfo &p_signal);
 	// Binds a method that can be called by name (Object::call, call_deferred, Callable by name).
 	static void bind_method(const StringName &p_class, const StringName &p_name, int p_min_args, int p_max_args, MethodCall p_call);
