@@ -68,6 +68,11 @@ int node_child_position(const Node *p_parent, const Node *p_child) {
 	return -1;
 }
 
+std::function<Node *(const String &p_path)> &scene_file_instantiator() {
+	static std::function<Node *(const String &)> instantiator;
+	return instantiator;
+}
+
 void collect_branch(Node *p_node, std::vector<Node *> &r_nodes) {
 	r_nodes.push_back(p_node);
 	for (Node *child : p_node->_node_data().children) {
@@ -1468,35 +1473,17 @@ void Node::replace_by(Node *node, bool keep_groups) {
 	node->set_scene_file_path(get_scene_file_path());
 }
 
-Node *Node::_duplicate(int p_flags) const {
-	Node *node = nullptr;
-	Object *obj = internal::ClassRegistry::instantiate(_get_engine_class_name());
-	if (obj) {
-		if (obj->_get_engine_class_name() != _get_engine_class_name()) {
-			obj->_set_engine_class_name(_get_engine_class_name());
-		}
-	}
-	ERR_FAIL_NULL_V(obj, nullptr);
-	node = Object::cast_to<Node>(obj);
-	if (!node) {
-		memdelete(obj);
-		ERR_FAIL_V(nullptr);
-	}
+namespace {
 
-	if (!get_scene_file_path().is_empty()) {
-		node->set_scene_file_path(get_scene_file_path());
-		node->_nd->editable_instance = _nd->editable_instance;
-	}
-
-	if (p_flags & DUPLICATE_SCRIPTS) {
-		Variant script = get_script();
+// Copies the stored properties (and the script) of one node onto another.
+void copy_stored_properties(const Node *p_from, Node *p_to, int p_flags) {
+	if (p_flags & Node::DUPLICATE_SCRIPTS) {
+		Variant script = p_from->get_script();
 		if (script.get_type() != Variant::NIL) {
-			node->set_script(script);
+			p_to->set_script(script);
 		}
 	}
-
-	// Every stored property, in list order.
-	TypedArray<Dictionary> props = get_property_list();
+	TypedArray<Dictionary> props = p_from->get_property_list();
 	for (int64_t i = 0; i < props.size(); i++) {
 		Dictionary prop = props[i];
 		int64_t usage = prop.get("usage", int64_t(0));
@@ -1507,8 +1494,51 @@ Node *Node::_duplicate(int p_flags) const {
 		if (name == StringName("script")) {
 			continue;
 		}
-		Variant value = get(name).duplicate(true);
-		node->set(name, value);
+		p_to->set(name, p_from->get(name).duplicate(true));
+	}
+}
+
+} // namespace
+
+Node *Node::_duplicate(int p_flags) const {
+	Node *node = nullptr;
+	bool instantiated = false;
+	if ((p_flags & DUPLICATE_USE_INSTANTIATION) && !get_scene_file_path().is_empty() && internal::scene_file_instantiator()) {
+		node = internal::scene_file_instantiator()(get_scene_file_path());
+		ERR_FAIL_NULL_V(node, nullptr);
+		node->set_scene_instance_load_placeholder(get_scene_instance_load_placeholder());
+		instantiated = true;
+	} else {
+		Object *obj = internal::ClassRegistry::instantiate(_get_engine_class_name());
+		if (obj && obj->_get_engine_class_name() != _get_engine_class_name()) {
+			obj->_set_engine_class_name(_get_engine_class_name());
+		}
+		ERR_FAIL_NULL_V(obj, nullptr);
+		node = Object::cast_to<Node>(obj);
+		if (!node) {
+			memdelete(obj);
+			ERR_FAIL_V(nullptr);
+		}
+	}
+
+	if (!get_scene_file_path().is_empty()) {
+		node->set_scene_file_path(get_scene_file_path());
+		node->_nd->editable_instance = _nd->editable_instance;
+	}
+
+	// Every stored property, in list order; for an instance, also those of the nodes the instance made.
+	copy_stored_properties(this, node, p_flags);
+	if (instantiated) {
+		std::vector<Node *> branch;
+		internal::collect_branch(const_cast<Node *>(this), branch);
+		for (Node *n : branch) {
+			if (n != this && n->_nd->owner == this) {
+				Node *target = node->get_node_or_null(get_path_to(n));
+				if (target) {
+					copy_stored_properties(n, target, p_flags);
+				}
+			}
+		}
 	}
 
 	if (get_name() != StringName()) {
@@ -1522,6 +1552,9 @@ Node *Node::_duplicate(int p_flags) const {
 	}
 
 	for (int i = 0; i < get_child_count(); i++) {
+		if (instantiated && get_child(i)->_nd->owner == this) {
+			continue; // part of the instance
+		}
 		Node *dup = get_child(i)->_duplicate(p_flags);
 		if (!dup) {
 			memdelete(node);

@@ -3,6 +3,7 @@
 
 #include <godot_cpp/classes/node.hpp>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct NodeData {
 	bool load_placeholder = false;
 	int32_t multiplayer_authority = 1;
 };
+
+// Instances the scene saved at a path (set once resources are available); duplicate() uses it.
+std::function<Node *(const String &p_path)> &scene_file_instantiator();
 
 // Tree-order helpers shared by the scene tree.
 int node_child_position(const Node *p_parent, const Node *p_child);

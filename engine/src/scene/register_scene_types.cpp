@@ -152,6 +152,7 @@ void register_main_loop() {
 	SCENE_BIND(SceneTree, set_current_scene);
 	SCENE_BIND(SceneTree, get_current_scene);
 	SCENE_BIND(SceneTree, unload_current_scene);
+	SCENE_BIND(SceneTree, _change_scene);
 	ClassRegistry::bind_method(cls, "call_group", 2, -1, [](Object *p_self, const Variant **p_args, int p_argcount, GDExtensionCallError &r_error) -> Variant {
 		SceneTree *tree = Object::cast_to<SceneTree>(p_self);
 		std::vector<const Variant *> rest(p_args + 2, p_args + p_argcount);

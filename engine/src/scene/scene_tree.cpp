@@ -234,6 +234,24 @@ Node *SceneTree::get_current_scene() const {
 	return Object::cast_to<Node>(ObjectDB::get_instance(_sd->current_scene));
 }
 
+void SceneTree::_change_scene(Node *p_to) {
+	Node *current = get_current_scene();
+	if (current) {
+		memdelete(current);
+		_sd->current_scene = 0;
+	}
+	if (_sd->quit_requested) {
+		if (p_to) {
+			memdelete(p_to);
+		}
+		return;
+	}
+	if (p_to) {
+		_sd->current_scene = p_to->get_instance_id();
+		_sd->root->add_child(p_to);
+	}
+}
+
 void SceneTree::unload_current_scene() {
 	Node *scene = get_current_scene();
 	if (scene) {

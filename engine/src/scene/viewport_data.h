@@ -1,7 +1,14 @@
 #ifndef GODOT_STANDIN_VIEWPORT_DATA_H
 #define GODOT_STANDIN_VIEWPORT_DATA_H
 
+#include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/classes/viewport.hpp>
+
+#include <functional>
+
+namespace godot {
+class Image;
+}
 
 namespace godot::internal {
 
@@ -34,6 +41,12 @@ struct ViewportData {
 
 // Re-lays out the controls of a viewport's branch after its size changed.
 void viewport_size_changed(Viewport *p_viewport);
+
+// Draws what a viewport shows; the renderer installs one. Returns a null image to fall back on a plain one.
+using ViewportImageProvider = std::function<Ref<Image>(const Viewport *p_viewport)>;
+void set_viewport_image_provider(ViewportImageProvider p_provider);
+// The viewport's picture now: from the provider, or the project's clear colour when there is none.
+Ref<Image> render_viewport_image(const Viewport *p_viewport);
 
 } // namespace godot::internal
 

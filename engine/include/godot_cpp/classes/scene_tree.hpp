@@ -94,6 +94,8 @@ public:
 
 	// Stand-in internals.
 	internal::SceneTreeData &_tree_data() const { return *_sd; }
+	// Frees the current scene and makes p_to (added under the root) the new one.
+	void _change_scene(Node *p_to);
 	void _call_group_flags_args(int64_t p_flags, const StringName &p_group, const StringName &p_method, const Variant **p_args, int p_argcount) {
 		call_group_flags_internal(p_flags, p_group, p_method, p_args, p_argcount);
 	}
