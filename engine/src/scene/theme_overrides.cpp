@@ -1,9 +1,5 @@
 #include "scene/theme_overrides.h"
 
-#include <godot_cpp/core/property_info.hpp>
-#include <godot_cpp/variant/dictionary.hpp>
-#include <godot_cpp/variant/typed_array.hpp>
-
 namespace godot::internal {
 
 const char *ThemeOverrides::category_prefix(Category p_category) {
@@ -111,47 +107,6 @@ bool ThemeOverrides::get_property(const StringName &p_name, Variant &r_value) co
 		return true;
 	}
 	return false;
-}
-
-void ThemeOverrides::list_properties(TypedArray<Dictionary> &r_list) const {
-	bool any = false;
-	for (int c = 0; c < CATEGORY_MAX; c++) {
-		any = any || !items[c].empty();
-	}
-	if (!any) {
-		return;
-	}
-	r_list.push_back(Dictionary(PropertyInfo(Variant::NIL, "Theme Overrides", PROPERTY_HINT_NONE, "theme_override_", PROPERTY_USAGE_GROUP)));
-	static const Category order[] = { COLORS, CONSTANTS, FONTS, FONT_SIZES, ICONS, STYLES };
-	for (Category c : order) {
-		for (const auto &entry : items[c]) {
-			StringName name = StringName(String(category_prefix(c)) + String(entry.first));
-			PropertyInfo info;
-			switch (c) {
-				case COLORS:
-					info = PropertyInfo(Variant::COLOR, name, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
-					break;
-				case CONSTANTS:
-					info = PropertyInfo(Variant::INT, name, PROPERTY_HINT_RANGE, "-16384,16384", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
-					break;
-				case FONTS:
-					info = PropertyInfo(Variant::OBJECT, name, PROPERTY_HINT_RESOURCE_TYPE, "Font", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
-					break;
-				case FONT_SIZES:
-					info = PropertyInfo(Variant::INT, name, PROPERTY_HINT_RANGE, "1,256,1,or_greater,suffix:px", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
-					break;
-				case ICONS:
-					info = PropertyInfo(Variant::OBJECT, name, PROPERTY_HINT_RESOURCE_TYPE, "Texture2D", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
-					break;
-				case STYLES:
-					info = PropertyInfo(Variant::OBJECT, name, PROPERTY_HINT_RESOURCE_TYPE, "StyleBox", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CHECKABLE | PROPERTY_USAGE_CHECKED);
-					break;
-				default:
-					break;
-			}
-			r_list.push_back(Dictionary(info));
-		}
-	}
 }
 
 } // namespace godot::internal

@@ -32,8 +32,6 @@ struct ThemeOverrides {
 	// "theme_override_colors/font_color" and the like; false for other names.
 	bool set_property(const StringName &p_name, const Variant &p_value);
 	bool get_property(const StringName &p_name, Variant &r_value) const;
-	// Adds the override entries to a property list (group first), as instances list them.
-	void list_properties(TypedArray<Dictionary> &r_list) const;
 
 	static const char *category_prefix(Category p_category);
 };
