@@ -1,6 +1,8 @@
 #include "quorl_base_tool.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/global_constants.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/node_path.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
@@ -20,6 +22,7 @@ const char *NOT_IMPLEMENTED_TEXT = "This tool is not implemented in this version
 
 const char *EMPTY_PATH_TEXT = "' is empty: give a full project path such as res://scenes/main.tscn.";
 const char *PATH_WITHOUT_PREFIX_TEXT = "' is not a project path: project paths begin with res:// (or user://), e.g. res://scenes/main.tscn. Received ";
+const char *PATH_LEAVES_ROOT_TEXT = "' leads outside the project folder (through \"..\"): give a path inside it, e.g. res://scenes/main.tscn. Received ";
 
 const char *NO_OPEN_SCENE_TEXT = "No scene is open in the editor. Open a scene with open_scene or create one with create_scene, then try again.";
 const char *EMPTY_UID_TEXT = "The UID is empty: give the whole UID text, such as uid://cmt5d6oyy2ayg.";
@@ -42,10 +45,34 @@ const char *PROPERTY_NOT_FOUND_TEXT = "Property '";
 const char *PROPERTY_NOT_FOUND_NODE_TEXT = "' does not exist on the node ";
 const char *NOT_SCRIPT_TEXT = "Could not load a script from this path: ";
 const char *RESOURCE_LOAD_TEXT = "Could not load the resource: ";
+const char *SCENE_NOT_SAVED_TEXT = "The change was made in the editor's live scene, but the scene file could not be saved (";
+const char *SCENE_NOT_SAVED_END_TEXT = "): the live scene holds the change and the file on disk does not. Save the scene from the editor to keep the change.";
+const char *REFUSED_VALUE_TEXT = "Value texts holding \"Object(\" are refused, as they would create arbitrary engine objects. "
+								 "Give a plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.";
 
 String strip_path_prefixes(const String &p_path) {
 	return p_path.trim_prefix(QUORLBaseTool::PROJECT_PATH_PREFIX).trim_prefix(QUORLBaseTool::USER_PATH_PREFIX);
 }
+
+// Whether the path, once simplified, climbs above its root (res://../x, res://a/../../x).
+bool leaves_path_root(const String &p_path) {
+	const PackedStringArray parts = strip_path_prefixes(p_path).replace("\\", "/").split("/", false);
+	int64_t depth = 0;
+	for (const String &part : parts) {
+		if (part == String("..")) {
+			depth--;
+			if (depth < 0) {
+				return true;
+			}
+		} else if (part != String(".")) {
+			depth++;
+		}
+	}
+	return false;
+}
+
+// Entries of a property list that only head a category or group of the inspector.
+const int64_t PROPERTY_HEADER_USAGE = PROPERTY_USAGE_CATEGORY | PROPERTY_USAGE_GROUP | PROPERTY_USAGE_SUBGROUP;
 
 } // namespace
 
@@ -134,10 +161,17 @@ Node *find_node_by_path(Node *p_root, const String &p_path) {
 	if (path.begins_with(root_name + String("/"))) {
 		path = path.substr(root_name.length() + 1);
 	}
+	Node *node = nullptr;
 	if (p_root->has_node(NodePath(path))) {
-		return p_root->get_node<Node>(NodePath(path));
+		node = p_root->get_node<Node>(NodePath(path));
+	} else {
+		node = p_root->find_child(path, true, true);
 	}
-	return p_root->find_child(path, true, true);
+	// Only the edited scene's own nodes: a path may not reach the editor around it (e.g. through "..").
+	if (node != nullptr && node != p_root && !p_root->is_ancestor_of(node)) {
+		return nullptr;
+	}
+	return node;
 }
 
 Variant resolve_property_path(Object *p_object, const Variant &p_path) {
@@ -169,18 +203,46 @@ bool is_invalid_project_path(const String &p_path) {
 	if (!p_path.begins_with(QUORLBaseTool::PROJECT_PATH_PREFIX) && !p_path.begins_with(QUORLBaseTool::USER_PATH_PREFIX)) {
 		return true;
 	}
-	return strip_path_prefixes(p_path).is_empty();
+	return strip_path_prefixes(p_path).is_empty() || leaves_path_root(p_path);
 }
 
 Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const String &p_label) {
 	if (strip_path_prefixes(p_path).is_empty()) {
 		return make_error_result(String("'") + p_label + String(EMPTY_PATH_TEXT));
 	}
+	const bool has_prefix = p_path.begins_with(QUORLBaseTool::PROJECT_PATH_PREFIX) || p_path.begins_with(QUORLBaseTool::USER_PATH_PREFIX);
+	if (has_prefix && leaves_path_root(p_path)) {
+		return make_error_result(String("'") + p_path + String(PATH_LEAVES_ROOT_TEXT) + p_label + String("=") + p_path);
+	}
 	return make_error_result(String("'") + p_path + String(PATH_WITHOUT_PREFIX_TEXT) + p_label + String("=") + p_path);
 }
 
 bool is_invalid_uid_text(const String &p_text) {
 	return !p_text.begins_with(QUORLBaseTool::UID_PREFIX) || p_text.length() <= String(QUORLBaseTool::UID_PREFIX).length();
+}
+
+bool has_listed_property(Object *p_object, const String &p_name) {
+	const TypedArray<Dictionary> list = p_object->get_property_list();
+	for (int64_t i = 0; i < list.size(); i++) {
+		const Dictionary entry = list[i];
+		const int64_t usage = entry.get("usage", int64_t(0));
+		if (usage & PROPERTY_HEADER_USAGE) {
+			continue;
+		}
+		const String name = entry.get("name", String());
+		if (name == p_name) {
+			return true;
+		}
+	}
+	return false;
+}
+
+Ref<QUORLToolCallResult> save_edited_scene() {
+	const Error error = EditorInterface::get_singleton()->save_scene();
+	if (error != OK) {
+		return make_scene_not_saved_error(UtilityFunctions::error_string(error));
+	}
+	return make_success_result(String());
 }
 
 Ref<QUORLToolCallResult> make_no_open_scene_error() {
@@ -256,6 +318,14 @@ Ref<QUORLToolCallResult> make_not_script_error(const String &p_path) {
 
 Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path) {
 	return make_error_result(String(RESOURCE_LOAD_TEXT) + p_path);
+}
+
+Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text) {
+	return make_error_result(String(SCENE_NOT_SAVED_TEXT) + p_error_text + String(SCENE_NOT_SAVED_END_TEXT));
+}
+
+Ref<QUORLToolCallResult> make_refused_value_error() {
+	return make_error_result(REFUSED_VALUE_TEXT);
 }
 
 } // namespace godot

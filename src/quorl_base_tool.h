@@ -43,6 +43,10 @@ public:
 	static constexpr const char *USER_PATH_PREFIX = "user://";
 	static constexpr const char *UID_PREFIX = "uid://";
 	static constexpr const char *COMMON_PATH_LABEL = "path";
+	// Joins the names of a nested property path ("shape:size"); property names themselves may hold "/".
+	static constexpr const char *PROPERTY_PATH_SEPARATOR = ":";
+	// A value text holding this would make str_to_var build an arbitrary object.
+	static constexpr const char *REFUSED_VALUE_FRAGMENT = "Object(";
 
 protected:
 	static void _bind_methods() {}
@@ -67,6 +71,10 @@ Node *find_node_by_path(Node *p_root, const String &p_path);
 Variant resolve_property_path(Object *p_object, const Variant &p_path);
 bool is_invalid_project_path(const String &p_path);
 bool is_invalid_uid_text(const String &p_text);
+// Whether the object's property list has a property (not a category or group) of that exact name.
+bool has_listed_property(Object *p_object, const String &p_name);
+// Saves the edited scene: an empty success result, or the error that the file does not hold the change.
+Ref<QUORLToolCallResult> save_edited_scene();
 
 // Error results; the same failure gives the same message in every tool.
 Ref<QUORLToolCallResult> make_no_open_scene_error();
@@ -88,6 +96,8 @@ Ref<QUORLToolCallResult> make_node_not_found_error(const String &p_node_path);
 Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property, const String &p_node_path);
 Ref<QUORLToolCallResult> make_not_script_error(const String &p_path);
 Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path);
+Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text);
+Ref<QUORLToolCallResult> make_refused_value_error();
 
 } // namespace godot
 
