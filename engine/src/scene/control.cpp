@@ -94,10 +94,10 @@ Rect2 Control::_get_parent_anchorable_rect() const {
 	if (pi) {
 		return pi->_get_anchorable_rect();
 	}
+	// Controls at the top of the scene being edited anchor to the project's window size.
 	SceneTree *tree = get_tree();
 	Node *edited_scene_root = tree ? tree->get_edited_scene_root() : nullptr;
-	Node *scene_root_parent = edited_scene_root ? edited_scene_root->get_parent() : nullptr;
-	if (scene_root_parent && get_viewport() == scene_root_parent->get_viewport()) {
+	if (edited_scene_root && (edited_scene_root == this || edited_scene_root->is_ancestor_of(const_cast<Control *>(this)))) {
 		return Rect2(Point2(), internal::SceneLoop::get_project_viewport_size());
 	}
 	Viewport *vp = get_viewport();

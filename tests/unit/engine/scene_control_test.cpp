@@ -168,3 +168,17 @@ TEST_F(SceneControls, ThemeOverridesByMethodAndProperty) {
 	child->set("theme_override_colors/font_color", Variant());
 	EXPECT_FALSE(child->has_theme_color_override("font_color"));
 }
+
+TEST_F(SceneControls, EditedSceneControlsAnchorToTheProjectWindow) {
+	internal::SceneLoop::set_project_viewport_size(Vector2(800, 600));
+	Control *scene = memnew(Control);
+	root->add_child(scene);
+	tree->set_edited_scene_root(scene);
+	scene->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+	EXPECT_EQ(scene->get_size(), Vector2(800, 600));
+	Control *outside = memnew(Control);
+	root->add_child(outside);
+	outside->set_anchors_and_offsets_preset(Control::PRESET_FULL_RECT);
+	EXPECT_EQ(outside->get_size(), Vector2(1152, 648));
+	internal::SceneLoop::set_project_viewport_size(Vector2(1152, 648));
+}
