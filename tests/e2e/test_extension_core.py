@@ -198,11 +198,13 @@ class ExtensionCoreTest(QuorlTestCase):
              "No GDExtension library found for current OS and architecture (linux.x86_64) in configuration file: "
              + GDEXTENSION_RES),
             ({"linux.x86_64": missing}, False, "GDExtension dynamic library not found: " + missing),
+            # A custom feature tag of the process counts like the built-in ones.
+            ({"linux.x86_64": missing, "linux.x86_64.quorl_probe": real}, True, None),
         ]
         for libraries, loads, message in cases:
             with self.subTest(libraries=libraries):
                 self.project.write_gdextension(libraries=libraries)
-                host = self.run_host("--quit-after", "2", editor=False)
+                host = self.run_host("--quit-after", "2", editor=False, features=["quorl_probe"])
                 self.assertEqual(host.returncode, 0, host.describe())
                 self.assertEqual(len(host.dump()["libraries"]), 1 if loads else 0, host.describe())
                 if message:
@@ -241,8 +243,9 @@ class ExtensionCoreTest(QuorlTestCase):
     def test_folder_without_project_is_refused(self):
         empty = self.tmp / "empty"
         empty.mkdir()
+        env = dict(os.environ, XDG_DATA_HOME=str(self.tmp / "xdg-empty"))
         result = subprocess.run([str(HOST), "--headless", "--path", str(empty), "--quit-after", "1"],
-                                capture_output=True, text=True, timeout=30)
+                                env=env, capture_output=True, text=True, timeout=30)
         self.assertEqual(result.returncode, 255)
         self.assertIn("Couldn't load project data at path", result.stderr)
 

@@ -7,6 +7,7 @@
 #include <godot_cpp/classes/editor_selection.hpp>
 #include <godot_cpp/classes/h_box_container.hpp>
 #include <godot_cpp/classes/panel.hpp>
+#include <godot_cpp/classes/script_editor.hpp>
 #include <godot_cpp/classes/v_box_container.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
@@ -47,6 +48,7 @@ EditorNode::EditorNode() {
 	data.main_screen = main_screen;
 	data.file_system = file_system;
 	data.selection = selection;
+	data.script_editor = script_editor;
 
 	// What the engine shows first in the Output panel.
 	const EngineVersion &version = engine_version();
@@ -145,6 +147,9 @@ void EditorNode::_build_gui() {
 	main_screen = add(main_screen_panel, memnew(VBoxContainer));
 	main_screen->set_name("MainScreen");
 	main_screen->set_v_size_flags(Control::SIZE_EXPAND_FILL);
+	Control *script_editor_wrapper = add(main_screen, editor_gui::make_control<Control>("WindowWrapper"));
+	script_editor_wrapper->set_v_size_flags(Control::SIZE_EXPAND_FILL);
+	script_editor = add(script_editor_wrapper, memnew(ScriptEditor));
 
 	_build_bottom_panel(center_split);
 

@@ -55,6 +55,7 @@ public:
 	VBoxContainer *get_main_screen() const { return main_screen; }
 	EditorLog *get_log() const { return log; }
 	EditorFileSystem *get_file_system() const { return file_system; }
+	ScriptEditor *get_script_editor() const { return script_editor; }
 
 	// The bottom panel: a tab button per control, at most one control shown.
 	Button *add_bottom_panel_item(const String &p_title, Control *p_control);
@@ -81,6 +82,7 @@ private:
 	EditorLog *log = nullptr;
 	EditorFileSystem *file_system = nullptr;
 	EditorSelection *selection = nullptr;
+	ScriptEditor *script_editor = nullptr;
 	VBoxContainer *bottom_panel_vb = nullptr;
 	HBoxContainer *bottom_panel_hb = nullptr;
 	HBoxContainer *bottom_panel_hb_editors = nullptr;

@@ -7,6 +7,8 @@
 #include <godot_cpp/classes/label.hpp>
 #include <godot_cpp/classes/rich_text_label.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/script.hpp>
+#include <godot_cpp/classes/script_editor.hpp>
 #include <godot_cpp/classes/v_box_container.hpp>
 #include <godot_cpp/classes/window.hpp>
 #include <godot_cpp/core/class_db.hpp>
@@ -116,6 +118,11 @@ TEST_F(EditorTest, InterfaceHandsOutTheEditorsParts) {
 	EXPECT_TRUE(base->is_ancestor_of(ei->get_editor_main_screen()));
 	ASSERT_NE(ei->get_resource_filesystem(), nullptr);
 	EXPECT_EQ(ei->get_resource_filesystem()->get_class(), "EditorFileSystem");
+	ScriptEditor *script_editor = ei->get_script_editor();
+	ASSERT_NE(script_editor, nullptr);
+	EXPECT_TRUE(ei->get_editor_main_screen()->is_ancestor_of(script_editor));
+	EXPECT_EQ(script_editor->get_current_editor(), nullptr);
+	EXPECT_EQ(script_editor->get_open_scripts().size(), 0);
 	EXPECT_EQ(ei->get_edited_scene_root(), nullptr);
 	EXPECT_FALSE(ei->is_playing_scene());
 }

@@ -1,0 +1,45 @@
+#ifndef GODOT_SCRIPT_EDITOR_HPP
+#define GODOT_SCRIPT_EDITOR_HPP
+
+#include <godot_cpp/classes/panel_container.hpp>
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/core/class_db.hpp>
+#include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/typed_array.hpp>
+
+namespace godot {
+
+class Script;
+class ScriptEditorBase;
+
+namespace internal {
+struct ScriptEditorData;
+}
+
+// The editor's script editor: the scripts open in it and the current one.
+class ScriptEditor : public PanelContainer {
+	GDEXTENSION_CLASS(ScriptEditor, PanelContainer)
+
+	internal::ScriptEditorData *_sed = nullptr;
+
+public:
+	ScriptEditor();
+	~ScriptEditor();
+
+	ScriptEditorBase *get_current_editor() const;
+	TypedArray<ScriptEditorBase> get_open_script_editors() const;
+	void goto_line(int32_t line_number);
+	Ref<Script> get_current_script();
+	TypedArray<Script> get_open_scripts() const;
+	void open_script_create_dialog(const String &base_name, const String &base_path);
+
+	// Stand-in internals: what the editor keeps about the open scripts.
+	internal::ScriptEditorData &_script_editor_data() const { return *_sed; }
+
+protected:
+	static void _bind_methods() {}
+};
+
+} // namespace godot
+
+#endif // GODOT_SCRIPT_EDITOR_HPP

@@ -1,0 +1,448 @@
+#include "editor/editor_scenes.h"
+
+#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/resource_saver.hpp>
+#include <godot_cpp/classes/resource_uid.hpp>
+#include <godot_cpp/core/error_macros.hpp>
+
+#include "resources/resource_cache.h"
+#include "resources/resource_loader_internal.h"
+
+namespace godot::internal {
+
+namespace {
+
+String localize(const String &p_path) {
+	ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings ? settings->localize_path(p_path) : p_path;
+}
+
+void free_root(Node *p_root) {
+	if (p_root == nullptr) {
+		return;
+	}
+	if (p_root->is_inside_tree()) {
+		p_root->get_parent()->remove_child(p_root);
+	}
+	memdelete(p_root);
+}
+
+// Whether a branch instances the scene file itself (a scene cannot be saved into one of its instances).
+bool instances_itself(Node *p_node, const String &p_path, bool p_is_root) {
+	if (!p_is_root && p_node->get_scene_file_path() == p_path) {
+		return true;
+	}
+	for (int32_t i = 0; i < p_node->get_child_count(); i++) {
+		if (instances_itself(p_node->get_child(i), p_path, false)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// The editor keeps which parts of a saved scene were unfolded, next to its other data.
+void write_folding_file(const String &p_path) {
+	String dir = "res://.godot/editor";
+	if (!DirAccess::dir_exists_absolute(dir)) {
+		DirAccess::make_dir_recursive_absolute(dir);
+	}
+	String file = dir.path_join(p_path.get_file() + String("-folding-") + p_path.md5_text() + String(".cfg"));
+	Ref<FileAccess> f = FileAccess::open(file, FileAccess::WRITE);
+	if (f.is_valid()) {
+		f->store_string("[folding]\n\nnode_unfolds=[]\nresource_unfolds=[]\nnodes_folded=[]\n");
+	}
+}
+
+} // namespace
+
+EditorScenes::EditorScenes() {}
+
+EditorScenes *EditorScenes::get_singleton() {
+	static EditorScenes *singleton = new EditorScenes();
+	return singleton;
+}
+
+int64_t EditorScenes::get_resource_id_for_path(const String &p_path, bool p_generate) {
+	if (!p_path.begins_with("res://") || p_path.contains("::") || p_path.begins_with("res://.godot/")) {
+		return ResourceUID::INVALID_ID;
+	}
+	int64_t uid = ResourceUID::get_singleton()->_get_id_for_path(p_path);
+	if (uid != ResourceUID::INVALID_ID) {
+		return uid;
+	}
+	uid = ResourceLoaderInternals::read_file_uid(p_path);
+	if (uid != ResourceUID::INVALID_ID) {
+		return uid;
+	}
+	return p_generate ? ResourceUID::get_singleton()->create_id() : int64_t(ResourceUID::INVALID_ID);
+}
+
+void EditorScenes::start_editor_mode() {
+	editor_mode = true;
+	ResourceUID::get_singleton()->_load_from_cache();
+	ResourceSaverInternals::set_resource_id_provider(&EditorScenes::get_resource_id_for_path);
+	ResourceSaverInternals::set_save_callback([this](const Ref<Resource> &p_resource, const String &p_path) {
+		_file_saved(p_path);
+	});
+	ResourceLoaderInternals::set_abort_on_missing_resources(false);
+	_ensure_tab();
+}
+
+void EditorScenes::stop_editor_mode() {
+	close_all_scenes();
+	scenes.clear();
+	current = -1;
+	editor_mode = false;
+	scene_parent = nullptr;
+	ResourceSaverInternals::set_resource_id_provider(nullptr);
+	ResourceSaverInternals::set_save_callback(nullptr);
+	ResourceLoaderInternals::set_abort_on_missing_resources(true);
+}
+
+void EditorScenes::set_scene_parent(Node *p_parent) {
+	Node *edited = get_edited_scene_root();
+	if (edited && edited->get_parent() == scene_parent && scene_parent) {
+		scene_parent->remove_child(edited);
+	}
+	scene_parent = p_parent;
+	if (edited && scene_parent && edited->get_parent() == nullptr) {
+		scene_parent->add_child(edited);
+	}
+}
+
+void EditorScenes::set_file_saved_callback(std::function<void(const String &)> p_callback) {
+	file_saved = std::move(p_callback);
+}
+
+void EditorScenes::set_edited_scene_changed_callback(std::function<void()> p_callback) {
+	edited_scene_changed = std::move(p_callback);
+}
+
+void EditorScenes::_file_saved(const String &p_path) {
+	ResourceUID *uids = ResourceUID::get_singleton();
+	int64_t uid = ResourceLoaderInternals::read_file_uid(p_path);
+	int64_t known = uids->_get_id_for_path(p_path);
+	if (known != ResourceUID::INVALID_ID && known != uid) {
+		uids->remove_id(known);
+	}
+	if (uid != ResourceUID::INVALID_ID) {
+		if (uids->has_id(uid)) {
+			uids->set_id(uid, p_path);
+		} else {
+			uids->add_id(uid, p_path);
+		}
+	}
+	uids->_save_to_cache();
+	if (file_saved) {
+		file_saved(p_path);
+	}
+}
+
+void EditorScenes::_ensure_tab() {
+	if (scenes.empty()) {
+		scenes.push_back(OpenScene());
+		current = 0;
+	}
+}
+
+void EditorScenes::_hide(int p_index) {
+	if (p_index < 0 || p_index >= int(scenes.size())) {
+		return;
+	}
+	Node *root = scenes[size_t(p_index)].root;
+	if (root && root->get_parent()) {
+		root->get_parent()->remove_child(root);
+	}
+}
+
+void EditorScenes::_show(int p_index) {
+	current = p_index;
+	Node *root = get_edited_scene_root();
+	if (root && scene_parent && root->get_parent() == nullptr) {
+		scene_parent->add_child(root);
+	}
+	if (edited_scene_changed) {
+		edited_scene_changed();
+	}
+}
+
+int EditorScenes::_find(const String &p_path) const {
+	for (size_t i = 0; i < scenes.size(); i++) {
+		if (!scenes[i].path.is_empty() && scenes[i].path == p_path) {
+			return int(i);
+		}
+	}
+	return -1;
+}
+
+Node *EditorScenes::get_edited_scene_root() const {
+	return get_scene_root(current);
+}
+
+Node *EditorScenes::get_scene_root(int p_index) const {
+	if (p_index < 0 || p_index >= int(scenes.size())) {
+		return nullptr;
+	}
+	return scenes[size_t(p_index)].root;
+}
+
+String EditorScenes::get_scene_path(int p_index) const {
+	if (p_index < 0 || p_index >= int(scenes.size())) {
+		return String();
+	}
+	Node *root = scenes[size_t(p_index)].root;
+	return root ? root->get_scene_file_path() : scenes[size_t(p_index)].path;
+}
+
+PackedStringArray EditorScenes::get_open_scenes() const {
+	PackedStringArray list;
+	for (size_t i = 0; i < scenes.size(); i++) {
+		String path = get_scene_path(int(i));
+		if (scenes[i].root && !path.is_empty()) {
+			list.push_back(path);
+		}
+	}
+	return list;
+}
+
+void EditorScenes::set_edited_scene(int p_index) {
+	ERR_FAIL_INDEX(p_index, int(scenes.size()));
+	if (p_index == current) {
+		return;
+	}
+	_hide(current);
+	_show(p_index);
+}
+
+Error EditorScenes::_load(const String &p_path, Node *&r_root) {
+	r_root = nullptr;
+	if (!p_path.begins_with("res://")) {
+		ERR_PRINT("Error loading scene, it must be inside the project path. Use 'Import' to open the scene, then save it inside the project path.");
+		return ERR_FILE_NOT_FOUND;
+	}
+	ResourceLoaderInternals::take_dependency_errors(p_path);
+	Error err = OK;
+	Ref<Resource> loaded = ResourceLoader::get_singleton()->_load(p_path, "", ResourceLoader::CACHE_MODE_REPLACE, &err);
+	Ref<PackedScene> scene = loaded;
+	if (scene.is_null()) {
+		ERR_PRINT(String("Error while loading file '") + p_path + String("'."));
+		return ERR_FILE_NOT_FOUND;
+	}
+	std::vector<String> missing = ResourceLoaderInternals::take_dependency_errors(p_path);
+	if (!missing.empty()) {
+		String text = String("Scene '") + p_path + String("' has broken dependencies:");
+		for (const String &dependency : missing) {
+			text += String("\n\t") + dependency;
+		}
+		ERR_PRINT(text);
+		return ERR_FILE_MISSING_DEPENDENCIES;
+	}
+	Node *root = scene->instantiate(PackedScene::GEN_EDIT_STATE_MAIN);
+	if (root == nullptr) {
+		ERR_PRINT(String("Error while loading file '") + p_path + String("'."));
+		return ERR_FILE_CORRUPT;
+	}
+	root->set_scene_file_path(p_path);
+	r_root = root;
+	return OK;
+}
+
+Error EditorScenes::open_scene_from_path(const String &p_path) {
+	_ensure_tab();
+	String path = localize(p_path);
+	int existing = _find(path);
+	if (existing != -1) {
+		set_edited_scene(existing);
+		return OK;
+	}
+	Node *root = nullptr;
+	Error err = _load(path, root);
+	if (err != OK) {
+		return err;
+	}
+	OpenScene scene;
+	scene.root = root;
+	scene.path = path;
+	_hide(current);
+	if (get_edited_scene_root() == nullptr && scenes[size_t(current)].path.is_empty()) {
+		// The empty tab the editor starts with gives way to the first scene.
+		scenes[size_t(current)] = scene;
+		_show(current);
+	} else {
+		scenes.push_back(scene);
+		_show(int(scenes.size()) - 1);
+	}
+	return OK;
+}
+
+Error EditorScenes::reload_scene_from_path(const String &p_path) {
+	String path = localize(p_path);
+	int index = _find(path);
+	if (index == -1) {
+		return OK;
+	}
+	Node *root = nullptr;
+	Error err = _load(path, root);
+	if (err != OK) {
+		return err;
+	}
+	bool edited = index == current;
+	if (edited) {
+		_hide(current);
+	}
+	free_root(scenes[size_t(index)].root);
+	scenes[size_t(index)].root = root;
+	scenes[size_t(index)].unsaved = false;
+	if (edited) {
+		_show(index);
+	}
+	return OK;
+}
+
+int EditorScenes::add_new_scene(Node *p_root) {
+	_ensure_tab();
+	OpenScene scene;
+	scene.root = p_root;
+	scene.unsaved = true;
+	_hide(current);
+	if (get_edited_scene_root() == nullptr && scenes[size_t(current)].path.is_empty()) {
+		scenes[size_t(current)] = scene;
+		_show(current);
+	} else {
+		scenes.push_back(scene);
+		_show(int(scenes.size()) - 1);
+	}
+	return current;
+}
+
+Error EditorScenes::_save(int p_index, const String &p_path) {
+	ERR_FAIL_INDEX_V(p_index, int(scenes.size()), ERR_INVALID_PARAMETER);
+	Node *root = scenes[size_t(p_index)].root;
+	if (root == nullptr) {
+		ERR_PRINT("This operation can't be done without a tree root.");
+		return ERR_CANT_CREATE;
+	}
+	String path = localize(p_path);
+	if (instances_itself(root, path, true)) {
+		ERR_PRINT("This scene can't be saved because there is a cyclic instance inclusion.\nPlease resolve it and then attempt to save again.");
+		return ERR_CYCLIC_LINK;
+	}
+	root->propagate_notification(Node::NOTIFICATION_EDITOR_PRE_SAVE);
+
+	// A scene that is loaded elsewhere (instanced, for example) keeps its object and gets the new state.
+	Ref<PackedScene> scene = ResourceCache::get_ref(path);
+	if (scene.is_valid()) {
+		Ref<SceneState> state;
+		state.instantiate();
+		scene->_replace_state(state);
+	} else {
+		scene.instantiate();
+	}
+	Error err = scene->pack(root);
+	if (err != OK) {
+		ERR_PRINT("Couldn't save scene. Likely dependencies (instances or inheritance) couldn't be satisfied.");
+		root->propagate_notification(Node::NOTIFICATION_EDITOR_POST_SAVE);
+		return err;
+	}
+	err = ResourceSaver::get_singleton()->save(scene, path, ResourceSaver::FLAG_REPLACE_SUBRESOURCE_PATHS);
+	if (err == OK) {
+		root->set_scene_file_path(path);
+		scenes[size_t(p_index)].path = path;
+		scenes[size_t(p_index)].unsaved = false;
+		write_folding_file(path);
+	} else {
+		ERR_PRINT(String("Error saving scene '") + path + String("' (error ") + String::num_int64(err) + String(")."));
+	}
+	root->propagate_notification(Node::NOTIFICATION_EDITOR_POST_SAVE);
+	return err;
+}
+
+Error EditorScenes::save_scene() {
+	Node *root = get_edited_scene_root();
+	if (root == nullptr || root->get_scene_file_path().is_empty()) {
+		return ERR_CANT_CREATE;
+	}
+	return _save(current, root->get_scene_file_path());
+}
+
+Error EditorScenes::save_scene_as(const String &p_path, bool p_with_preview) {
+	if (get_edited_scene_root() == nullptr) {
+		ERR_PRINT("This operation can't be done without a tree root.");
+		return ERR_CANT_CREATE;
+	}
+	return _save(current, p_path);
+}
+
+Error EditorScenes::save_all_scenes() {
+	Error result = OK;
+	for (size_t i = 0; i < scenes.size(); i++) {
+		if (scenes[i].root && !get_scene_path(int(i)).is_empty()) {
+			Error err = _save(int(i), get_scene_path(int(i)));
+			if (err != OK) {
+				result = err;
+			}
+		}
+	}
+	return result;
+}
+
+void EditorScenes::close_scene(int p_index) {
+	ERR_FAIL_INDEX(p_index, int(scenes.size()));
+	bool edited = p_index == current;
+	if (edited) {
+		_hide(current);
+	}
+	free_root(scenes[size_t(p_index)].root);
+	scenes.erase(scenes.begin() + p_index);
+	if (scenes.empty()) {
+		scenes.push_back(OpenScene());
+		current = 0;
+	} else if (edited) {
+		current = std::min(p_index, int(scenes.size()) - 1);
+	} else if (p_index < current) {
+		current--;
+		return;
+	} else {
+		return;
+	}
+	_show(current);
+}
+
+void EditorScenes::close_all_scenes() {
+	_hide(current);
+	for (OpenScene &scene : scenes) {
+		free_root(scene.root);
+		scene.root = nullptr;
+	}
+	scenes.clear();
+	scenes.push_back(OpenScene());
+	current = 0;
+	if (edited_scene_changed) {
+		edited_scene_changed();
+	}
+}
+
+void EditorScenes::mark_scene_as_unsaved() {
+	if (current >= 0 && current < int(scenes.size())) {
+		scenes[size_t(current)].unsaved = true;
+	}
+}
+
+bool EditorScenes::is_scene_unsaved(int p_index) const {
+	ERR_FAIL_INDEX_V(p_index, int(scenes.size()), false);
+	return scenes[size_t(p_index)].unsaved;
+}
+
+String EditorScenes::get_main_scene() const {
+	ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings == nullptr) {
+		return String();
+	}
+	return settings->get_setting("application/run/main_scene", String());
+}
+
+} // namespace godot::internal
