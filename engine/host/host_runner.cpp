@@ -253,6 +253,7 @@ void HostRunner::take_editor_snapshot() {
 			Dictionary entry;
 			entry["class"] = plugin->get_class();
 			entry["name"] = String(plugin->get_name());
+			entry["plugin_name"] = plugin->_get_plugin_name();
 			Array children;
 			for (int i = 0; i < plugin->get_child_count(); i++) {
 				Node *child = plugin->get_child(i);

@@ -106,6 +106,7 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(len(dump["editor_plugins"]), 1, dump["editor_plugins"])
         plugin = dump["editor_plugins"][0]
         self.assertEqual(plugin["class"], PLUGIN_CLASS)
+        self.assertEqual(plugin["plugin_name"], "QUORL MCP Server")
         self.assertEqual([child["class"] for child in plugin["children"]],
                          [c for c in PLUGIN_CHILD_CLASSES if c in registered])
 
@@ -113,6 +114,9 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(tabs[0], ("Output", "EditorLog"))
         if "QUORLMCPDock" in registered:
             self.assertIn("QUORLMCPDock", [cls for _, cls in tabs])
+
+        if "QUORLMCPServer" in registered:
+            self.assertIn("[", self.project.read_log(), "the server logs its start")
 
         # The editor's file-system scan records the project's extensions.
         self.assertEqual(self.project.read(".godot/extension_list.cfg"), GDEXTENSION_RES + "\n")
