@@ -563,6 +563,9 @@ void resample_axis(const std::vector<float> &p_src, int p_src_len, int p_other, 
 
 // ---------------------------------------------------------------- Image
 
+const int Image::MAX_WIDTH;
+const int Image::MAX_HEIGHT;
+
 int Image::_get_pixel_size(Image::Format p_format) {
 	return p_format >= 0 && p_format < FORMAT_MAX ? FORMAT_INFO[p_format].pixel_size : 0;
 }

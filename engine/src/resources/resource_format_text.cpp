@@ -242,7 +242,7 @@ public:
 		{
 			String title = packed_scene.is_valid() ? String("[gd_scene ") : String("[gd_resource ");
 			if (packed_scene.is_null()) {
-				title += String("type=\"") + p_resource->_get_save_class() + String("\" ");
+				title += String("type=\"") + p_resource->get_class() + String("\" ");
 			}
 			int64_t load_steps = int64_t(saved_resources.size() + external_resources.size());
 			if (load_steps > 1) {
@@ -328,13 +328,13 @@ public:
 				if (res->_get_scene_unique_id().is_empty()) {
 					String new_id;
 					do {
-						new_id = res->_get_save_class() + String("_") + Resource::_generate_scene_unique_id();
+						new_id = res->get_class() + String("_") + Resource::_generate_scene_unique_id();
 					} while (used_unique_ids.count(new_id));
 					res->_set_scene_unique_id(new_id);
 					used_unique_ids.insert(new_id);
 				}
 				String id = res->_get_scene_unique_id();
-				store(String("[sub_resource type=\"") + res->_get_save_class() + String("\" id=\"") + id + String("\"]\n"));
+				store(String("[sub_resource type=\"") + res->get_class() + String("\" id=\"") + id + String("\"]\n"));
 				if (takeover_paths) {
 					res->_set_path(p_path + String("::") + id, true);
 				}

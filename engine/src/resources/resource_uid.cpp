@@ -19,6 +19,8 @@ const uint32_t BASE = CHAR_COUNT + ('9' - '0');
 
 } // namespace
 
+const int ResourceUID::INVALID_ID;
+
 ResourceUID *ResourceUID::get_singleton() {
 	static ResourceUID *singleton = memnew(ResourceUID);
 	return singleton;

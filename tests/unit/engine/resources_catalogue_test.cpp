@@ -207,8 +207,8 @@ TEST_F(ResourcesCatalogue, FreshInstancesPackAsTheEngineDoes) {
 				EXPECT_TRUE(written.count(entry.first)) << entry.first;
 			}
 		} else {
-			// Usage that a scene class decides on its own instances (a fixed box container hides "vertical").
-			if (name == String("VBoxContainer")) {
+			// Usage that a scene class decides on its own instances (fixed containers hide "vertical").
+			if (name == String("VBoxContainer") || name == String("VSplitContainer")) {
 				written.erase("vertical");
 			}
 			EXPECT_EQ(written, expected);
