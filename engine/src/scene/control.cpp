@@ -608,6 +608,10 @@ void Control::_set_anchors_layout_preset(int p_preset) {
 
 int Control::_get_anchors_layout_preset() const {
 	const internal::ControlData &data = *_cd;
+	// Placed by position or by a container, a control reads as the top-left preset.
+	if (data.stored_layout_mode != internal::LAYOUT_MODE_UNCONTROLLED && data.stored_layout_mode != internal::LAYOUT_MODE_ANCHORS) {
+		return int(PRESET_TOP_LEFT);
+	}
 	if (data.stored_use_custom_anchors) {
 		return -1;
 	}
@@ -667,6 +671,40 @@ int Control::_get_layout_mode() const {
 		return internal::LAYOUT_MODE_ANCHORS;
 	}
 	return _cd->stored_layout_mode;
+}
+
+void Control::_validate_layout_property(PropertyInfo &r_property) const {
+	String name = r_property.name;
+	bool anchoring = name.begins_with("anchor_") || name.begins_with("offset_") || name.begins_with("grow_");
+	Control *parent = get_parent_control();
+	if (!parent) {
+		// Without a parent control the mode is fixed; the anchoring details show only for custom anchors.
+		if (name == "layout_mode") {
+			r_property.usage |= PROPERTY_USAGE_READ_ONLY;
+		}
+		if (anchoring && _get_anchors_layout_preset() >= 0) {
+			r_property.usage &= ~uint32_t(PROPERTY_USAGE_EDITOR);
+		}
+	} else if (Object::cast_to<Container>(parent)) {
+		// The container places the control: nothing of the anchoring is shown or stored.
+		if (anchoring || name == "anchors_preset") {
+			r_property.usage &= ~uint32_t(PROPERTY_USAGE_DEFAULT);
+		} else if (name == "layout_mode") {
+			r_property.usage |= PROPERTY_USAGE_READ_ONLY;
+		}
+	} else {
+		if (name.begins_with("size_flags_")) {
+			r_property.usage &= ~uint32_t(PROPERTY_USAGE_EDITOR);
+		}
+		bool use_anchors = _get_layout_mode() == internal::LAYOUT_MODE_ANCHORS;
+		if (!use_anchors && name == "anchors_preset") {
+			r_property.usage &= ~uint32_t(PROPERTY_USAGE_EDITOR);
+		}
+		bool use_custom_anchors = use_anchors && _get_anchors_layout_preset() < 0;
+		if (!use_custom_anchors && anchoring) {
+			r_property.usage &= ~uint32_t(PROPERTY_USAGE_EDITOR);
+		}
+	}
 }
 
 void Control::set_position(const Vector2 &position, bool keep_offsets) {

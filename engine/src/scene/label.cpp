@@ -151,12 +151,11 @@ int32_t Label::get_max_lines_visible() const {
 
 Vector2 Label::_get_engine_minimum_size() const {
 	Vector2 size = internal::TextMetrics::text_size(_text);
-	if (_text.is_empty()) {
-		size.x = 0;
-	}
 	if (_clip_text || _autowrap_mode != 0 || _overrun_behavior != 0) {
 		size.x = 0;
 	}
+	// A label is never narrower than one pixel.
+	size.x = MAX(size.x, real_t(1));
 	return size;
 }
 

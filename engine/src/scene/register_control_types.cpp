@@ -6,6 +6,7 @@
 #include <godot_cpp/classes/color_rect.hpp>
 #include <godot_cpp/classes/grid_container.hpp>
 #include <godot_cpp/classes/h_box_container.hpp>
+#include <godot_cpp/classes/h_split_container.hpp>
 #include <godot_cpp/classes/label.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/link_button.hpp>
@@ -16,12 +17,14 @@
 #include <godot_cpp/classes/popup_panel.hpp>
 #include <godot_cpp/classes/rich_text_label.hpp>
 #include <godot_cpp/classes/scroll_container.hpp>
+#include <godot_cpp/classes/split_container.hpp>
 #include <godot_cpp/classes/tab_container.hpp>
 #include <godot_cpp/classes/text_edit.hpp>
 #include <godot_cpp/classes/texture_rect.hpp>
 #include <godot_cpp/classes/tree.hpp>
 #include <godot_cpp/classes/tree_item.hpp>
 #include <godot_cpp/classes/v_box_container.hpp>
+#include <godot_cpp/classes/v_split_container.hpp>
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
@@ -215,6 +218,12 @@ void register_containers() {
 	SCENE_BIND(BoxContainer, add_spacer);
 	SCENE_BIND(BoxContainer, set_alignment);
 	SCENE_BIND(BoxContainer, get_alignment);
+	// Boxes and splits of a fixed direction neither show nor store "vertical".
+	ClassRegistry::add_property_validator("BoxContainer", [](const Object *p_object, PropertyInfo &r_property) {
+		if (r_property.name == StringName("vertical") && (Object::cast_to<VBoxContainer>(p_object) || Object::cast_to<HBoxContainer>(p_object))) {
+			r_property.usage = PROPERTY_USAGE_NONE;
+		}
+	});
 	ClassRegistry::register_engine_class<VBoxContainer>();
 	ClassRegistry::register_engine_class<HBoxContainer>();
 	ClassRegistry::register_engine_class<GridContainer>();
@@ -230,6 +239,19 @@ void register_containers() {
 	SCENE_BIND(ScrollContainer, set_v_scroll);
 	SCENE_BIND(ScrollContainer, get_v_scroll);
 	SCENE_BIND(ScrollContainer, ensure_control_visible);
+	ClassRegistry::register_engine_class<SplitContainer>();
+	ClassRegistry::add_signal("SplitContainer", MethodInfo("dragged", arg(Variant::INT, "offset")));
+	SCENE_BIND(SplitContainer, set_split_offset);
+	SCENE_BIND(SplitContainer, get_split_offset);
+	SCENE_BIND(SplitContainer, set_collapsed);
+	SCENE_BIND(SplitContainer, is_collapsed);
+	ClassRegistry::add_property_validator("SplitContainer", [](const Object *p_object, PropertyInfo &r_property) {
+		if (r_property.name == StringName("vertical") && (Object::cast_to<VSplitContainer>(p_object) || Object::cast_to<HSplitContainer>(p_object))) {
+			r_property.usage = PROPERTY_USAGE_NONE;
+		}
+	});
+	ClassRegistry::register_engine_class<HSplitContainer>();
+	ClassRegistry::register_engine_class<VSplitContainer>();
 	ClassRegistry::register_engine_class<MarginContainer>();
 	ClassRegistry::register_engine_class<CenterContainer>();
 	ClassRegistry::register_engine_class<PanelContainer>();

@@ -353,6 +353,9 @@ void register_control() {
 	SCENE_BIND(Control, update_minimum_size);
 	SCENE_BIND(Control, get_parent_control);
 	bind_scene_method("Control", "_update_minimum_size", &Control::_update_minimum_size_deferred);
+	ClassRegistry::add_property_validator("Control", [](const Object *p_object, PropertyInfo &r_property) {
+		static_cast<const Control *>(p_object)->_validate_layout_property(r_property);
+	});
 
 	ClassRegistry::register_engine_class<Container>();
 	add_signals("Container", {

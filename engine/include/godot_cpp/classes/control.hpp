@@ -314,6 +314,8 @@ public:
 	internal::ThemeOverrides &_theme_overrides() const;
 	// Runs once per flush after update_minimum_size(): resizes and tells the parent.
 	void _update_minimum_size_deferred();
+	// Which layout properties an instance shows and stores, from its parent and layout mode.
+	void _validate_layout_property(PropertyInfo &r_property) const;
 
 protected:
 	static void _bind_methods() {}
