@@ -17,8 +17,13 @@ namespace {
 
 class SceneNodes : public scene_test::SceneTest {
 protected:
-	std::vector<Dictionary> rows = golden_rows("nodes.jsonl");
+	std::vector<Dictionary> rows;
 	size_t next = 0;
+
+	void SetUp() override {
+		SceneTest::SetUp();
+		rows = golden_rows("nodes.jsonl");
+	}
 
 	// The next row, which must be of the given case.
 	Dictionary row(const std::string &p_case_prefix) {
