@@ -190,13 +190,16 @@ int64_t ResourceLoaderInternals::read_file_uid(const String &p_path) {
 	return ResourceUID::INVALID_ID;
 }
 
-GODOT_STANDIN_REGISTER_TYPES(register_resource_loader_types, 170) {
-	ClassRegistry::register_engine_class<ResourceLoader>();
-	// Resource("path") inside value texts loads through the resource loader.
+void ResourceLoaderInternals::install_value_text_hook() {
 	set_resource_load_hook([](const String &p_path) -> Variant {
 		Ref<Resource> res = ResourceLoader::get_singleton()->load(p_path);
 		return res.is_valid() ? Variant(res) : Variant();
 	});
+}
+
+GODOT_STANDIN_REGISTER_TYPES(register_resource_loader_types, 170) {
+	ClassRegistry::register_engine_class<ResourceLoader>();
+	ResourceLoaderInternals::install_value_text_hook();
 }
 
 } // namespace internal

@@ -22,6 +22,8 @@ public:
 	static String validate_local_path(const String &p_path);
 	// The uid that a file declares (its header, or its .import file), or -1.
 	static int64_t read_file_uid(const String &p_path);
+	// Makes Resource("path") in value texts load through the resource loader (done at engine start).
+	static void install_value_text_hook();
 };
 
 class ResourceSaverInternals {

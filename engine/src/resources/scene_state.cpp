@@ -14,7 +14,6 @@
 #include "variant/variant_ops.h"
 
 #include <cmath>
-#include <mutex>
 #include <unordered_map>
 
 namespace godot {
@@ -108,40 +107,6 @@ std::vector<String> path_parts(const NodePath &p_path) {
 		parts.push_back(String(p_path.get_name(i)));
 	}
 	return parts;
-}
-
-// ---------------------------------------------------------------- side data on nodes
-
-struct NodeSceneInfo {
-	Ref<SceneState> instance_state;
-	Ref<SceneState> inherited_state;
-};
-
-std::mutex &scene_info_mutex() {
-	static std::mutex mutex;
-	return mutex;
-}
-
-std::unordered_map<uint64_t, NodeSceneInfo> &scene_infos() {
-	static std::unordered_map<uint64_t, NodeSceneInfo> *map = new std::unordered_map<uint64_t, NodeSceneInfo>();
-	return *map;
-}
-
-void prune_scene_infos() {
-	// Drop entries of freed nodes now and then.
-	static size_t next_prune = 256;
-	std::unordered_map<uint64_t, NodeSceneInfo> &map = scene_infos();
-	if (map.size() < next_prune) {
-		return;
-	}
-	for (auto it = map.begin(); it != map.end();) {
-		if (ObjectDB::get_instance(it->first) == nullptr) {
-			it = map.erase(it);
-		} else {
-			++it;
-		}
-	}
-	next_prune = map.size() * 2 + 256;
 }
 
 bool collect_inheritance_chain(const Ref<SceneState> &p_state, const NodePath &p_path, std::vector<PackState> &r_stack) {
@@ -486,30 +451,19 @@ Variant make_local_resource(const Variant &p_value, std::map<Resource *, Ref<Res
 // ---------------------------------------------------------------- NodeSceneStates
 
 Ref<SceneState> NodeSceneStates::get_instance_state(const Node *p_node) {
-	std::lock_guard<std::mutex> lock(scene_info_mutex());
-	auto it = scene_infos().find(p_node->get_instance_id());
-	return it == scene_infos().end() ? Ref<SceneState>() : it->second.instance_state;
+	return p_node ? Ref<SceneState>(p_node->_node_data().scene_instance_state) : Ref<SceneState>();
 }
 
 void NodeSceneStates::set_instance_state(const Node *p_node, const Ref<SceneState> &p_state) {
-	std::lock_guard<std::mutex> lock(scene_info_mutex());
-	prune_scene_infos();
-	scene_infos()[p_node->get_instance_id()].instance_state = p_state;
+	p_node->_node_data().scene_instance_state = p_state;
 }
 
 Ref<SceneState> NodeSceneStates::get_inherited_state(const Node *p_node) {
-	if (p_node == nullptr) {
-		return Ref<SceneState>();
-	}
-	std::lock_guard<std::mutex> lock(scene_info_mutex());
-	auto it = scene_infos().find(p_node->get_instance_id());
-	return it == scene_infos().end() ? Ref<SceneState>() : it->second.inherited_state;
+	return p_node ? Ref<SceneState>(p_node->_node_data().scene_inherited_state) : Ref<SceneState>();
 }
 
 void NodeSceneStates::set_inherited_state(const Node *p_node, const Ref<SceneState> &p_state) {
-	std::lock_guard<std::mutex> lock(scene_info_mutex());
-	prune_scene_infos();
-	scene_infos()[p_node->get_instance_id()].inherited_state = p_state;
+	p_node->_node_data().scene_inherited_state = p_state;
 }
 
 bool is_property_value_different(const Variant &p_a, const Variant &p_b) {

@@ -2,6 +2,7 @@
 #define GODOT_STANDIN_NODE_DATA_H
 
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/ref.hpp>
 
 #include <functional>
 #include <map>
@@ -57,6 +58,10 @@ struct NodeData {
 	bool editable_instance = false;
 	bool load_placeholder = false;
 	int32_t multiplayer_authority = 1;
+
+	// The scene states this node was instanced or inherited from (kept by the packed-scene code).
+	Ref<RefCounted> scene_instance_state;
+	Ref<RefCounted> scene_inherited_state;
 };
 
 // Instances the scene saved at a path (set once resources are available); duplicate() uses it.

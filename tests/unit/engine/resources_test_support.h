@@ -7,6 +7,7 @@
 #include "core/print.h"
 #include "io/services.h"
 #include "resources/catalogue_json.h"
+#include "resources/resource_loader_internal.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,7 @@ public:
 		setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
 		write_file(project / "project.godot", "; Engine configuration file.\n\nconfig_version=5\n\n[application]\n\nconfig/name=\"scenes\"\nconfig/features=PackedStringArray(\"4.2\")\n" + p_extra_settings);
 		godot::internal::load_project(godot::String::utf8(project.c_str()));
+		godot::internal::ResourceLoaderInternals::install_value_text_hook();
 	}
 
 	~TempProject() {
