@@ -84,6 +84,19 @@ void CanvasItem::_propagate_visibility_changed(bool p_visible) {
 	}
 }
 
+void CanvasItem::_host_visibility_changed(Node *p_host, bool p_visible) {
+	std::vector<Node *> children = p_host->_node_data().children;
+	for (Node *child : children) {
+		if (CanvasItem *ci = Object::cast_to<CanvasItem>(child)) {
+			if (ci->_visible) {
+				ci->_propagate_visibility_changed(p_visible);
+			}
+		} else if (!Object::cast_to<Viewport>(child) && !Object::cast_to<CanvasLayer>(child)) {
+			_host_visibility_changed(child, p_visible);
+		}
+	}
+}
+
 void CanvasItem::set_visible(bool visible) {
 	if (_visible == visible) {
 		return;

@@ -4,8 +4,6 @@
 
 #include "scene/node_data.h"
 
-#include <functional>
-
 namespace godot {
 
 void CanvasLayer::set_layer(int32_t layer) {
@@ -23,22 +21,8 @@ void CanvasLayer::set_visible(bool visible) {
 	_visible = visible;
 	emit_signal("visibility_changed");
 	// The items drawn on this layer follow it.
-	std::function<void(Node *)> walk = [&walk, visible](Node *p_node) {
-		for (Node *child : p_node->_node_data().children) {
-			if (CanvasItem *ci = Object::cast_to<CanvasItem>(child)) {
-				if (ci->is_visible()) {
-					ci->notification(CanvasItem::NOTIFICATION_VISIBILITY_CHANGED);
-					if (!visible) {
-						ci->emit_signal("hidden");
-					}
-				}
-			} else if (!Object::cast_to<CanvasLayer>(child)) {
-				walk(child);
-			}
-		}
-	};
 	if (is_inside_tree()) {
-		walk(this);
+		CanvasItem::_host_visibility_changed(this, visible);
 	}
 }
 

@@ -1265,42 +1265,6 @@ void Control::remove_theme_constant_override(const StringName &name) {
 	_theme_override_changed();
 }
 
-namespace {
-
-// Theme values the stand-in's default theme gives where no override is set.
-int32_t default_constant(const StringName &p_name) {
-	String name = p_name;
-	if (name == "separation" || name == "h_separation" || name == "v_separation") {
-		return 4;
-	}
-	return 0;
-}
-
-} // namespace
-
-int32_t Control::get_theme_font_size(const StringName &name, const StringName &theme_type) const {
-	for (const Control *c = this; c; c = c->_cd->parent_control) {
-		Variant v = c->_cd->theme_overrides.get(internal::ThemeOverrides::FONT_SIZES, name);
-		if (v.get_type() != Variant::NIL && (c == this || theme_type == StringName())) {
-			return int32_t(v);
-		}
-		if (c != this) {
-			break;
-		}
-	}
-	return 16;
-}
-
-Color Control::get_theme_color(const StringName &name, const StringName &theme_type) const {
-	Variant v = _cd->theme_overrides.get(internal::ThemeOverrides::COLORS, name);
-	return v.get_type() == Variant::NIL ? Color(1, 1, 1, 1) : Color(v);
-}
-
-int32_t Control::get_theme_constant(const StringName &name, const StringName &theme_type) const {
-	Variant v = _cd->theme_overrides.get(internal::ThemeOverrides::CONSTANTS, name);
-	return v.get_type() == Variant::NIL ? default_constant(name) : int32_t(v);
-}
-
 bool Control::has_theme_icon_override(const StringName &name) const {
 	return _cd->theme_overrides.has(internal::ThemeOverrides::ICONS, name);
 }
@@ -1323,30 +1287,6 @@ bool Control::has_theme_color_override(const StringName &name) const {
 
 bool Control::has_theme_constant_override(const StringName &name) const {
 	return _cd->theme_overrides.has(internal::ThemeOverrides::CONSTANTS, name);
-}
-
-bool Control::has_theme_icon(const StringName &name, const StringName &theme_type) const {
-	return has_theme_icon_override(name);
-}
-
-bool Control::has_theme_stylebox(const StringName &name, const StringName &theme_type) const {
-	return has_theme_stylebox_override(name);
-}
-
-bool Control::has_theme_font(const StringName &name, const StringName &theme_type) const {
-	return has_theme_font_override(name);
-}
-
-bool Control::has_theme_font_size(const StringName &name, const StringName &theme_type) const {
-	return has_theme_font_size_override(name);
-}
-
-bool Control::has_theme_color(const StringName &name, const StringName &theme_type) const {
-	return has_theme_color_override(name);
-}
-
-bool Control::has_theme_constant(const StringName &name, const StringName &theme_type) const {
-	return has_theme_constant_override(name) || default_constant(name) != 0;
 }
 
 double Control::get_theme_default_base_scale() const {

@@ -7,6 +7,7 @@
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/split_container.hpp>
 #include <godot_cpp/classes/style_box.hpp>
 #include <godot_cpp/classes/tab_container.hpp>
 #include <godot_cpp/classes/texture2d.hpp>
@@ -209,6 +210,100 @@ Ref<Font> Window::get_theme_default_font() const {
 	}
 	return Ref<Font>();
 }
+
+// ---------------------------------------------------------------- theme values
+
+namespace {
+
+// Values of the default theme where neither an override nor a theme has the item.
+int32_t default_constant(const StringName &p_name, const Object *p_object) {
+	String name = p_name;
+	if (name == "separation") {
+		return Object::cast_to<SplitContainer>(p_object) ? 12 : 4;
+	}
+	if (name == "h_separation" || name == "v_separation") {
+		return 4;
+	}
+	return 0;
+}
+
+bool theme_has(const Node *p_node, Category p_category, const StringName &p_name, const StringName &p_theme_type, const StringName &p_variation) {
+	std::vector<StringName> types = theme_types(p_node, p_theme_type, p_variation);
+	for (const Ref<Theme> &theme : theme_chain(p_node)) {
+		for (const StringName &type : types) {
+			bool has = false;
+			switch (p_category) {
+				case Category::ICONS:
+					has = theme->has_icon(p_name, type);
+					break;
+				case Category::STYLES:
+					has = theme->has_stylebox(p_name, type);
+					break;
+				case Category::FONTS:
+					has = theme->has_font(p_name, type);
+					break;
+				case Category::FONT_SIZES:
+					has = theme->has_font_size(p_name, type);
+					break;
+				case Category::COLORS:
+					has = theme->has_color(p_name, type);
+					break;
+				case Category::CONSTANTS:
+					has = theme->has_constant(p_name, type);
+					break;
+				default:
+					break;
+			}
+			if (has) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+#define SCENE_THEME_VALUE_GETTERS(m_class, m_overrides, m_variation)                                                                                          \
+	int32_t m_class::get_theme_font_size(const StringName &name, const StringName &theme_type) const {                                                        \
+		return lookup<int32_t>(                                                                                                                               \
+				this, m_overrides, Category::FONT_SIZES, name, theme_type, m_variation,                                                                       \
+				[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_font_size(n, ty); },                                       \
+				[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_font_size(n, ty); }, get_theme_default_font_size());       \
+	}                                                                                                                                                         \
+	Color m_class::get_theme_color(const StringName &name, const StringName &theme_type) const {                                                              \
+		return lookup<Color>(                                                                                                                                 \
+				this, m_overrides, Category::COLORS, name, theme_type, m_variation,                                                                           \
+				[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_color(n, ty); },                                           \
+				[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_color(n, ty); }, Color(1, 1, 1, 1));                       \
+	}                                                                                                                                                         \
+	int32_t m_class::get_theme_constant(const StringName &name, const StringName &theme_type) const {                                                         \
+		return lookup<int32_t>(                                                                                                                               \
+				this, m_overrides, Category::CONSTANTS, name, theme_type, m_variation,                                                                        \
+				[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_constant(n, ty); },                                        \
+				[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_constant(n, ty); }, default_constant(name, this));         \
+	}                                                                                                                                                         \
+	bool m_class::has_theme_icon(const StringName &name, const StringName &theme_type) const {                                                                \
+		return has_theme_icon_override(name) || theme_has(this, Category::ICONS, name, theme_type, m_variation);                                              \
+	}                                                                                                                                                         \
+	bool m_class::has_theme_stylebox(const StringName &name, const StringName &theme_type) const {                                                            \
+		return has_theme_stylebox_override(name) || theme_has(this, Category::STYLES, name, theme_type, m_variation);                                         \
+	}                                                                                                                                                         \
+	bool m_class::has_theme_font(const StringName &name, const StringName &theme_type) const {                                                                \
+		return has_theme_font_override(name) || theme_has(this, Category::FONTS, name, theme_type, m_variation);                                              \
+	}                                                                                                                                                         \
+	bool m_class::has_theme_font_size(const StringName &name, const StringName &theme_type) const {                                                           \
+		return has_theme_font_size_override(name) || theme_has(this, Category::FONT_SIZES, name, theme_type, m_variation);                                    \
+	}                                                                                                                                                         \
+	bool m_class::has_theme_color(const StringName &name, const StringName &theme_type) const {                                                               \
+		return has_theme_color_override(name) || theme_has(this, Category::COLORS, name, theme_type, m_variation);                                            \
+	}                                                                                                                                                         \
+	bool m_class::has_theme_constant(const StringName &name, const StringName &theme_type) const {                                                            \
+		return has_theme_constant_override(name) || theme_has(this, Category::CONSTANTS, name, theme_type, m_variation) || default_constant(name, this) != 0; \
+	}
+
+SCENE_THEME_VALUE_GETTERS(Control, _cd->theme_overrides, _cd->theme_type_variation)
+SCENE_THEME_VALUE_GETTERS(Window, _wd->theme_overrides, _wd->theme_type_variation)
 
 // ---------------------------------------------------------------- textures of controls
 

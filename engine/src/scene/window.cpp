@@ -1,5 +1,6 @@
 #include <godot_cpp/classes/window.hpp>
 
+#include <godot_cpp/classes/canvas_item.hpp>
 #include <godot_cpp/classes/control.hpp>
 
 #include "core/class_registry.h"
@@ -188,6 +189,9 @@ void Window::set_visible(bool visible) {
 	}
 	notification(NOTIFICATION_VISIBILITY_CHANGED);
 	emit_signal("visibility_changed");
+	if (is_inside_tree()) {
+		CanvasItem::_host_visibility_changed(this, visible);
+	}
 	if (!visible && _wd->unparent_when_invisible && get_parent()) {
 		get_parent()->remove_child(this);
 	}
@@ -394,21 +398,6 @@ void Window::remove_theme_constant_override(const StringName &name) {
 	_wd->theme_overrides.remove(internal::ThemeOverrides::CONSTANTS, name);
 }
 
-int32_t Window::get_theme_font_size(const StringName &name, const StringName &theme_type) const {
-	Variant v = _wd->theme_overrides.get(internal::ThemeOverrides::FONT_SIZES, name);
-	return v.get_type() == Variant::NIL ? 16 : int32_t(v);
-}
-
-Color Window::get_theme_color(const StringName &name, const StringName &theme_type) const {
-	Variant v = _wd->theme_overrides.get(internal::ThemeOverrides::COLORS, name);
-	return v.get_type() == Variant::NIL ? Color(1, 1, 1, 1) : Color(v);
-}
-
-int32_t Window::get_theme_constant(const StringName &name, const StringName &theme_type) const {
-	Variant v = _wd->theme_overrides.get(internal::ThemeOverrides::CONSTANTS, name);
-	return v.get_type() == Variant::NIL ? 0 : int32_t(v);
-}
-
 bool Window::has_theme_icon_override(const StringName &name) const {
 	return _wd->theme_overrides.has(internal::ThemeOverrides::ICONS, name);
 }
@@ -431,30 +420,6 @@ bool Window::has_theme_color_override(const StringName &name) const {
 
 bool Window::has_theme_constant_override(const StringName &name) const {
 	return _wd->theme_overrides.has(internal::ThemeOverrides::CONSTANTS, name);
-}
-
-bool Window::has_theme_icon(const StringName &name, const StringName &theme_type) const {
-	return has_theme_icon_override(name);
-}
-
-bool Window::has_theme_stylebox(const StringName &name, const StringName &theme_type) const {
-	return has_theme_stylebox_override(name);
-}
-
-bool Window::has_theme_font(const StringName &name, const StringName &theme_type) const {
-	return has_theme_font_override(name);
-}
-
-bool Window::has_theme_font_size(const StringName &name, const StringName &theme_type) const {
-	return has_theme_font_size_override(name);
-}
-
-bool Window::has_theme_color(const StringName &name, const StringName &theme_type) const {
-	return has_theme_color_override(name);
-}
-
-bool Window::has_theme_constant(const StringName &name, const StringName &theme_type) const {
-	return has_theme_constant_override(name);
 }
 
 double Window::get_theme_default_base_scale() const {

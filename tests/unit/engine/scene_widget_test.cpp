@@ -204,11 +204,14 @@ TEST_F(SceneWidgets, TabsAndPopups) {
 	content->set_text("Popup");
 	popup->add_child(content);
 	popup->connect("popup_hide", callable_mp(recorder, &Recorder::note).bind(String("popup_hide")));
+	content->connect("visibility_changed", callable_mp(recorder, &Recorder::note).bind(String("content visibility")));
+	EXPECT_FALSE(content->is_visible_in_tree());
 	popup->popup_centered(Vector2i(200, 100));
+	EXPECT_TRUE(content->is_visible_in_tree());
 	EXPECT_TRUE(popup->is_visible());
 	EXPECT_EQ(popup->get_size(), Vector2i(200, 100));
 	EXPECT_EQ(popup->get_position(), Vector2i(476, 274));
 	EXPECT_EQ(content->get_size(), Vector2(200, 100));
 	popup->hide();
-	EXPECT_EQ(recorder->calls, (std::vector<std::string>{ "tab_changed 1", "popup_hide" }));
+	EXPECT_EQ(recorder->calls, (std::vector<std::string>{ "tab_changed 1", "content visibility", "popup_hide", "content visibility" }));
 }

@@ -161,6 +161,8 @@ public:
 	virtual Rect2 _get_anchorable_rect() const;
 	// Sends NOTIFICATION_TRANSFORM_CHANGED down the branch when it asked for it.
 	void _notify_transform_changed();
+	// A window or canvas layer was shown or hidden: its top items (and their visible branches) hear of it.
+	static void _host_visibility_changed(Node *p_host, bool p_visible);
 
 protected:
 	static void _bind_methods() {}
