@@ -1,11 +1,16 @@
 #include <godot_cpp/classes/resource_uid.hpp>
 
+#include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/resource_saver.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
+#include "io/services.h"
 
 #include <random>
 
@@ -67,6 +72,7 @@ int64_t ResourceUID::text_to_id(const String &text_id) const {
 int64_t ResourceUID::create_id() {
 	static std::random_device device;
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	while (true) {
 		uint64_t id = (uint64_t(device()) << 32) ^ uint64_t(device());
 		id &= 0x7FFFFFFFFFFFFFFFULL;
@@ -78,11 +84,13 @@ int64_t ResourceUID::create_id() {
 
 bool ResourceUID::has_id(int64_t id) const {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	return unique_ids.count(id) > 0;
 }
 
 void ResourceUID::add_id(int64_t id, const String &path) {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	ERR_FAIL_COND(unique_ids.count(id));
 	unique_ids[id] = path;
 	_changed = true;
@@ -90,6 +98,7 @@ void ResourceUID::add_id(int64_t id, const String &path) {
 
 void ResourceUID::set_id(int64_t id, const String &path) {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	ERR_FAIL_COND(!unique_ids.count(id));
 	if (unique_ids[id] != path) {
 		unique_ids[id] = path;
@@ -99,12 +108,14 @@ void ResourceUID::set_id(int64_t id, const String &path) {
 
 String ResourceUID::get_id_path(int64_t id) const {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	ERR_FAIL_COND_V(!unique_ids.count(id), String());
 	return unique_ids.at(id);
 }
 
 void ResourceUID::remove_id(int64_t id) {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	ERR_FAIL_COND(!unique_ids.count(id));
 	unique_ids.erase(id);
 	_changed = true;
@@ -114,6 +125,21 @@ String ResourceUID::_get_cache_file() {
 	return "res://.godot/uid_cache.bin";
 }
 
+// The table follows the open project: the first use after a project was opened reads its cache.
+void ResourceUID::_ensure_loaded() const {
+	String project = internal::get_project_folder();
+	if (project == _loaded_project) {
+		return;
+	}
+	ResourceUID *self = const_cast<ResourceUID *>(this);
+	self->_loaded_project = project;
+	self->unique_ids.clear();
+	self->_changed = false;
+	if (!project.is_empty()) {
+		self->_load_from_cache();
+	}
+}
+
 // Layout (little-endian): uint32 count, then per entry an int64 id, a uint32 byte length and the path's UTF-8 bytes.
 Error ResourceUID::_load_from_cache() {
 	Ref<FileAccess> f = FileAccess::open(_get_cache_file(), FileAccess::READ);
@@ -121,6 +147,7 @@ Error ResourceUID::_load_from_cache() {
 		return ERR_CANT_OPEN;
 	}
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_loaded_project = internal::get_project_folder();
 	unique_ids.clear();
 	uint32_t count = f->get_32();
 	for (uint32_t i = 0; i < count && !f->eof_reached(); i++) {
@@ -138,6 +165,7 @@ Error ResourceUID::_load_from_cache() {
 
 Error ResourceUID::_save_to_cache(bool p_force) {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	if (!_changed && !p_force) {
 		return OK;
 	}
@@ -163,12 +191,14 @@ Error ResourceUID::_save_to_cache(bool p_force) {
 
 void ResourceUID::_clear() {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_loaded_project = internal::get_project_folder();
 	unique_ids.clear();
 	_changed = false;
 }
 
 int64_t ResourceUID::_get_id_for_path(const String &p_path) const {
 	std::lock_guard<std::recursive_mutex> lock(_mutex);
+	_ensure_loaded();
 	for (const auto &entry : unique_ids) {
 		if (entry.second == p_path) {
 			return entry.first;
@@ -181,6 +211,15 @@ namespace internal {
 
 GODOT_STANDIN_REGISTER_TYPES(register_resource_uid_types, 110) {
 	ClassRegistry::register_engine_class<ResourceUID>(true);
+}
+
+// The resource singletons as the engine lists them.
+GODOT_STANDIN_REGISTER_TYPES(register_resource_singletons, 199) {
+	Engine *engine = Engine::get_singleton();
+	engine->register_singleton("ClassDB", ClassDBSingleton::get_singleton());
+	engine->register_singleton("ResourceLoader", ResourceLoader::get_singleton());
+	engine->register_singleton("ResourceSaver", ResourceSaver::get_singleton());
+	engine->register_singleton("ResourceUID", ResourceUID::get_singleton());
 }
 
 } // namespace internal

@@ -15,6 +15,9 @@ class ResourceUID : public Object {
 	mutable std::recursive_mutex _mutex;
 	std::map<int64_t, String> unique_ids;
 	bool _changed = false;
+	String _loaded_project; // the project folder whose cache the table holds
+
+	void _ensure_loaded() const;
 
 protected:
 	static void _bind_methods() {}
