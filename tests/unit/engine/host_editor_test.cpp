@@ -140,10 +140,13 @@ TEST_F(EditorTest, OutputPanelIsFoundByNameAndShowsPrintsAndErrors) {
 	UtilityFunctions::print_rich("[b]bold[/b] text");
 	_err_print_error("do_thing", "res://thing.gd", 12, "it broke");
 	_err_print_error("do_other", "core/other.cpp", 7, "Condition \"x\" is true.", "a warning", false, true);
+	_err_print_error("push_error", "core/variant/variant_utility.cpp", 1091, "from a script", true);
+	UtilityFunctions::printerr("printed as an error");
 	// Error reports show at once; printed lines after the next flush of deferred calls, as in the engine.
-	EXPECT_EQ(label->get_parsed_text(), "  res://thing.gd:12 - it broke\n  core/other.cpp:7 - a warning\n");
+	String reports = "  res://thing.gd:12 - it broke\n  core/other.cpp:7 - a warning\n  core/variant/variant_utility.cpp:1091 - from a script (User)\n";
+	EXPECT_EQ(label->get_parsed_text(), reports);
 	frame();
-	EXPECT_EQ(label->get_parsed_text(), "  res://thing.gd:12 - it broke\n  core/other.cpp:7 - a warning\nhello from a plugin\nbold text\n");
+	EXPECT_EQ(label->get_parsed_text(), reports + String("hello from a plugin\nbold text\n  printed as an error\n"));
 }
 
 TEST_F(EditorTest, OutputPanelClearButtonIsFirstInItsLastColumn) {
