@@ -207,10 +207,6 @@ TEST_F(ResourcesCatalogue, FreshInstancesPackAsTheEngineDoes) {
 				EXPECT_TRUE(written.count(entry.first)) << entry.first;
 			}
 		} else {
-			// Usage that a scene class decides on its own instances (fixed containers hide "vertical").
-			if (name == String("VBoxContainer") || name == String("VSplitContainer")) {
-				written.erase("vertical");
-			}
 			EXPECT_EQ(written, expected);
 		}
 		memdelete(node);

@@ -154,10 +154,8 @@ TEST_F(ResourcesSavedDefaults, FreshNodesSaveAsTheEditorWritesThem) {
 	});
 }
 
-// Controls under a Control keep the position layout when anchors are set by code, a Label keeps
-// the size it had when its text was set, a fixed box container hides "vertical" and a control in a
-// container does not store its anchors preset; the controls do not do so yet.
-TEST_F(ResourcesSavedDefaults, DISABLED_ControlsSetByCodeSaveAsTheEditorWritesThem) {
+// Controls set by code: anchors, positions and containers.
+TEST_F(ResourcesSavedDefaults, ControlsSetByCodeSaveAsTheEditorWritesThem) {
 	check({
 			{ "n2d_set", "Node2D", standard_children },
 			{ "ctl_set", "Control", standard_children },
