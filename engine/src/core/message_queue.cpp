@@ -67,7 +67,7 @@ void MessageQueue::flush() {
 			}
 			continue;
 		}
-		if (!message.callable.is_custom() && message.callable.get_object() == nullptr) {
+		if (message.callable.get_object() == nullptr && (!message.callable.is_custom() || !message.callable.is_valid())) {
 			continue; // the target was freed meanwhile
 		}
 		std::vector<const Variant *> ptrs;
