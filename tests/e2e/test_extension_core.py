@@ -161,6 +161,27 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(dump["bottom_panel"], [])
         self.assertEqual(library["classes_left_after_unload"], [])
 
+    def test_game_runs_the_scene_given_or_the_main_scene(self):
+        cases = [
+            # (scene argument, main scene setting kept, exit code, error printed)
+            ("res://main.tscn", True, 0, None),
+            ("main.tscn", True, 0, None),
+            ("res://missing.tscn", True, 1, "Failed loading scene: res://missing.tscn"),
+            (None, False, 1, "Can't run project: no main scene defined in the project."),
+        ]
+        settings = self.project.read("project.godot")
+        for scene, keep_main, code, error in cases:
+            with self.subTest(scene=scene, main_scene=keep_main):
+                text = settings if keep_main else settings.replace('run/main_scene="res://main.tscn"\n', "")
+                self.project.write("project.godot", text)
+                args = ([scene] if scene else []) + ["--quit-after", "3"]
+                host = self.run_host(*args, editor=False)
+                self.assertEqual(host.returncode, code, host.describe())
+                if error:
+                    self.assertIn(error, host.stderr)
+                # The library is loaded and unloaded either way.
+                self.assertEqual(library_entry(host.dump())["classes_left_after_unload"], [])
+
     def test_game_reads_the_projects_extension_list(self):
         # A list written by the editor names the extensions a game loads; one naming nothing usable loads nothing.
         self.project.write(".godot/extension_list.cfg", "res://addons/missing/missing.gdextension\n")
