@@ -1,9 +1,13 @@
 #include "quorl_base_tool.h"
 
+#include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/editor_file_system.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/global_constants.hpp>
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/resource.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/variant/node_path.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
@@ -19,6 +23,11 @@ const char *MISSING_PARAMETERS_TEXT = "A tool class does not override get_parame
 const char *MISSING_REQUIRED_TEXT = "A tool class does not override get_required_parameters; it is listed without required parameters.";
 const char *MISSING_EXECUTE_TEXT = "A tool class does not override execute; its calls fail.";
 const char *NOT_IMPLEMENTED_TEXT = "This tool is not implemented in this version of the plugin.";
+
+const char *REFRESH_METHOD = "scan";
+
+const char *VALUE_LOAD_FAILED_TEXT = "Could not load the resource named by the value; check that the file exists and is a resource: ";
+const char *VALUE_PARSE_FAILED_TEXT = "Could not read the value. Write it in Godot's value syntax (5, 2.5, true, \"quoted text\", Vector2(1, 2), Color(1, 0, 0, 1), [1, 2], {\"key\": 1}) or as load:res://path/to/resource for a resource: ";
 
 const char *EMPTY_PATH_TEXT = "' is empty: give a full project path such as res://scenes/main.tscn.";
 const char *PATH_WITHOUT_PREFIX_TEXT = "' is not a project path: project paths begin with res:// (or user://), e.g. res://scenes/main.tscn. Received ";
@@ -49,6 +58,14 @@ const char *SCENE_NOT_SAVED_TEXT = "The change was made in the editor's live sce
 const char *SCENE_NOT_SAVED_END_TEXT = "): the live scene holds the change and the file on disk does not. Save the scene from the editor to keep the change.";
 const char *REFUSED_VALUE_TEXT = "Value texts holding \"Object(\" are refused, as they would create arbitrary engine objects. "
 								 "Give a plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.";
+
+Ref<QUORLToolCallResult> make_pass_result() {
+	return make_success_result(String(), QUORLToolCallResult::KIND_TEXT);
+}
+
+Ref<Resource> load_resource(const String &p_path) {
+	return ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_REUSE);
+}
 
 String strip_path_prefixes(const String &p_path) {
 	return p_path.trim_prefix(QUORLBaseTool::PROJECT_PATH_PREFIX).trim_prefix(QUORLBaseTool::USER_PATH_PREFIX);
@@ -146,6 +163,17 @@ String ensure_parent_directory(const String &p_path) {
 	return directory;
 }
 
+void refresh_filesystem() {
+	EditorInterface *editor_interface = EditorInterface::get_singleton();
+	if (editor_interface == nullptr) {
+		return;
+	}
+	EditorFileSystem *filesystem = editor_interface->get_resource_filesystem();
+	if (filesystem != nullptr) {
+		filesystem->call_deferred(REFRESH_METHOD);
+	}
+}
+
 Node *find_node_by_path(Node *p_root, const String &p_path) {
 	if (p_root == nullptr) {
 		return nullptr;
@@ -199,6 +227,30 @@ Variant resolve_property_path(Object *p_object, const Variant &p_path) {
 	return Variant(current);
 }
 
+Ref<QUORLToolCallResult> validate_value_text(const String &p_text) {
+	if (p_text.begins_with(QUORLBaseTool::RESOURCE_MARKER)) {
+		const String path = p_text.trim_prefix(QUORLBaseTool::RESOURCE_MARKER);
+		if (is_invalid_project_path(path)) {
+			return make_invalid_path_error(path, QUORLBaseTool::COMMON_PATH_LABEL);
+		}
+		if (load_resource(path).is_null()) {
+			return make_error_result(String(VALUE_LOAD_FAILED_TEXT) + path);
+		}
+		return make_pass_result();
+	}
+	if (UtilityFunctions::str_to_var(p_text).get_type() == Variant::NIL) {
+		return make_error_result(String(VALUE_PARSE_FAILED_TEXT) + p_text);
+	}
+	return make_pass_result();
+}
+
+Variant parse_value_text(const String &p_text) {
+	if (p_text.begins_with(QUORLBaseTool::RESOURCE_MARKER)) {
+		return load_resource(p_text.trim_prefix(QUORLBaseTool::RESOURCE_MARKER));
+	}
+	return UtilityFunctions::str_to_var(p_text);
+}
+
 bool is_invalid_project_path(const String &p_path) {
 	if (!p_path.begins_with(QUORLBaseTool::PROJECT_PATH_PREFIX) && !p_path.begins_with(QUORLBaseTool::USER_PATH_PREFIX)) {
 		return true;
@@ -215,6 +267,28 @@ Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const Str
 		return make_error_result(String("'") + p_path + String(PATH_LEAVES_ROOT_TEXT) + p_label + String("=") + p_path);
 	}
 	return make_error_result(String("'") + p_path + String(PATH_WITHOUT_PREFIX_TEXT) + p_label + String("=") + p_path);
+}
+
+Ref<QUORLToolCallResult> validate_node_type(const String &p_class_name) {
+	ClassDBSingleton *class_db = ClassDBSingleton::get_singleton();
+	if (!class_db->class_exists(p_class_name)) {
+		return make_unknown_node_type_error(p_class_name);
+	}
+	if (!class_db->can_instantiate(p_class_name)) {
+		return make_node_type_not_instantiable_error(p_class_name);
+	}
+	return make_pass_result();
+}
+
+Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name) {
+	ClassDBSingleton *class_db = ClassDBSingleton::get_singleton();
+	if (!class_db->class_exists(p_class_name)) {
+		return make_unknown_resource_type_error(p_class_name);
+	}
+	if (!class_db->can_instantiate(p_class_name)) {
+		return make_resource_type_not_instantiable_error(p_class_name);
+	}
+	return make_pass_result();
 }
 
 bool is_invalid_uid_text(const String &p_text) {

@@ -67,9 +67,14 @@ public:
 // Helper library shared by the tools.
 Ref<QUORLToolParameter> make_parameter(const String &p_name);
 String ensure_parent_directory(const String &p_path);
+void refresh_filesystem();
 Node *find_node_by_path(Node *p_root, const String &p_path);
 Variant resolve_property_path(Object *p_object, const Variant &p_path);
+Ref<QUORLToolCallResult> validate_value_text(const String &p_text);
+Variant parse_value_text(const String &p_text);
 bool is_invalid_project_path(const String &p_path);
+Ref<QUORLToolCallResult> validate_node_type(const String &p_class_name);
+Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name);
 bool is_invalid_uid_text(const String &p_text);
 // Whether the object's property list has a property (not a category or group) of that exact name.
 bool has_listed_property(Object *p_object, const String &p_name);

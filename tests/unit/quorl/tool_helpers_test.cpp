@@ -3,6 +3,7 @@
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/variant/vector2.hpp>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,34 @@ TEST(ToolHelpers, ErrorBuildersCarryTheirArguments) {
 		seen.push_back(text);
 	}
 	EXPECT_NE(error_text(make_missing_node_error("N")), error_text(make_node_not_found_error("N")));
+}
+
+TEST(ToolHelpers, ValueTexts) {
+	EXPECT_TRUE(passed(validate_value_text("5")));
+	EXPECT_TRUE(passed(validate_value_text("Vector2(1, 2)")));
+	EXPECT_TRUE(passed(validate_value_text("\"quoted\"")));
+	EXPECT_EQ(parse_value_text("Vector2(1, 2)"), Variant(Vector2(1, 2)));
+	EXPECT_EQ(parse_value_text("5"), Variant(5));
+
+	const String unreadable = error_text(validate_value_text("not a value"));
+	EXPECT_TRUE(unreadable.ends_with("not a value"));
+
+	const String marker = QUORLBaseTool::RESOURCE_MARKER;
+	EXPECT_EQ(error_text(validate_value_text(marker + String("icons/a.png"))),
+			error_text(make_invalid_path_error("icons/a.png", QUORLBaseTool::COMMON_PATH_LABEL)));
+	const String missing = error_text(validate_value_text(marker + String("res://no/such/file.tres")));
+	EXPECT_TRUE(missing.ends_with("res://no/such/file.tres"));
+	EXPECT_NE(missing, unreadable);
+}
+
+TEST(ToolHelpers, ClassNameChecks) {
+	EXPECT_TRUE(passed(validate_node_type("Node2D")));
+	EXPECT_TRUE(passed(validate_node_type("Resource")));
+	EXPECT_EQ(error_text(validate_node_type("Nod2D")), error_text(make_unknown_node_type_error("Nod2D")));
+	EXPECT_EQ(error_text(validate_node_type("CanvasItem")), error_text(make_node_type_not_instantiable_error("CanvasItem")));
+	EXPECT_TRUE(passed(validate_resource_type("StandardMaterial3D")));
+	EXPECT_EQ(error_text(validate_resource_type("Materal")), error_text(make_unknown_resource_type_error("Materal")));
+	EXPECT_EQ(error_text(validate_resource_type("Shape2D")), error_text(make_resource_type_not_instantiable_error("Shape2D")));
 }
 
 TEST(ToolHelpers, PropertyPaths) {
