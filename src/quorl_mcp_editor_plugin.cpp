@@ -1,6 +1,7 @@
 #include "quorl_mcp_editor_plugin.h"
 
 #include "quorl_logger.h"
+#include "quorl_mcp_server.h"
 
 namespace godot {
 
@@ -14,9 +15,13 @@ void QUORLMCPEditorPlugin::_bind_methods() {
 void QUORLMCPEditorPlugin::_enter_tree() {
 	// First, so that every line logged from here on goes to today's log.
 	rotate_log_file();
+	mcp_server = memnew(QUORLMCPServer);
+	mcp_server->editor_plugin = this;
+	add_child(mcp_server, false, INTERNAL_MODE_DISABLED);
 }
 
 void QUORLMCPEditorPlugin::_exit_tree() {
+	mcp_server->queue_free();
 }
 
 String QUORLMCPEditorPlugin::_get_plugin_name() const {

@@ -7,10 +7,14 @@
 #include <godot_cpp/core/defs.hpp>
 #include <godot_cpp/godot.hpp>
 
+#include "quorl_base_tool.h"
+#include "quorl_http_server.h"
 #include "quorl_logger.h"
 #include "quorl_mcp_editor_plugin.h"
+#include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
 #include "quorl_tool_call_result.h"
+#include "quorl_tool_manager.h"
 #include "quorl_tool_parameter.h"
 
 using namespace godot;
@@ -23,7 +27,11 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLLogger);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolCallResult);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolParameter);
+	GDREGISTER_INTERNAL_CLASS(QUORLBaseTool);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolManager);
 	GDREGISTER_INTERNAL_CLASS(QUORLReceivedHTTPRequest);
+	GDREGISTER_INTERNAL_CLASS(QUORLHTTPServer);
+	GDREGISTER_INTERNAL_CLASS(QUORLMCPServer);
 }
 
 // The editor plugin exists only in the editor, not in a game started from it.
