@@ -1,0 +1,159 @@
+"""The HTTP layer of the editor's endpoint over real loopback: framing, refusals, limits, the port,
+concurrency and the log lines."""
+
+import re
+import socket
+import threading
+import time
+import unittest
+
+from quorl_e2e import PORT, QuorlTestCase, Response, http_request, send_raw, wait_for_port
+
+VERSION = "0.2.6-dev"
+
+
+class HTTPServerTest(QuorlTestCase):
+    def start_server(self):
+        host = self.start_editor()
+        wait_for_port(PORT)
+        return host
+
+    def test_start_up_lines_and_not_found_reply(self):
+        host = self.start_server()
+        response = http_request("GET", "/nowhere")
+        self.assertEqual(response.status_line, "HTTP/1.1 404 Not Found")
+        self.assertTrue(response.headers["content-type"].startswith("text/plain"))
+        self.assertEqual(response.headers["x-quorl-mcp-version"], VERSION)
+        self.assertTrue(response.headers["x-godot-version"].startswith("4.2"))
+        self.assertEqual(response.headers["connection"], "close")
+        self.assertEqual(int(response.headers["content-length"]), len(response.body))
+        self.assertIn("/tools/list", response.text)
+
+        for method, path in (("POST", "/tools/list"), ("GET", "/tools/call"), ("DELETE", "/health"), ("GET", "/Health")):
+            self.assertEqual(http_request(method, path).status, 404, (method, path))
+
+        log = self.project.read_log()
+        self.assertRegex(log, r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} \S+ \[MCPServer\] MCP server starting\n")
+        self.assertIn("Plugin %s, Godot 4.2" % VERSION, log)
+        self.assertIn("MCP server listening on 127.0.0.1:3571", log)
+        host.stop()
+
+    def test_request_split_across_writes_is_one_request(self):
+        self.start_server()
+        body = b'{"name": "godot_editor_workflow", "arguments": []}'
+        head = b"GET /prompts/get HTTP/1.1\r\nHost: 127.0.0.1:3571\r\nContent-Length: %d\r\n\r\n" % len(body)
+        chunks = [head[:7], head[7:30], head[30:], body[:5], body[5:20], body[20:]]
+        response = Response(send_raw(chunks, pause=0.1))
+        self.assertEqual(response.status, 200)
+        self.assertEqual(len(response.json()["messages"]), 1)
+        # Only one request reached the handler.
+        self.assertEqual(self.project.read_log().count("Prompt requested"), 1)
+
+    def test_port_already_in_use(self):
+        holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.addCleanup(holder.close)
+        # As the engine's own listener does, so that connections of earlier tests in TIME_WAIT do not matter.
+        holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        holder.bind(("127.0.0.1", PORT))
+        holder.listen(1)
+        host = self.start_editor()
+        host.wait_for_output("already in use")
+        self.assertIn("port 3571 is already in use", host.output)
+        log = self.project.read_log()
+        self.assertIn("port 3571 is already in use", log)
+        self.assertNotIn("MCP server listening", log)
+        # The held port still belongs to its holder: a connection is not answered by the editor.
+        holder.settimeout(5)
+        with socket.create_connection(("127.0.0.1", PORT), timeout=5):
+            connection, _ = holder.accept()
+            connection.close()
+
+    def test_foreign_host_and_origin_are_refused(self):
+        self.start_server()
+        refused = [
+            {"Host": "evil.example:3571"},
+            {"Host": "127.0.0.1:8080"},
+            {"Origin": "http://evil.example"},
+            {"Origin": "https://127.0.0.1.evil.example"},
+            {"Origin": "null"},
+        ]
+        for headers in refused:
+            response = http_request("GET", "/health", headers=headers)
+            self.assertEqual(response.status, 403, headers)
+            reply = response.json()
+            self.assertIs(reply["isError"], True)
+            self.assertIn("Refused", reply["message"])
+        served = [
+            {"Host": "localhost:3571"},
+            {"Host": "[::1]:3571"},
+            {"Origin": "http://127.0.0.1:5173"},
+            {"Origin": "http://localhost"},
+        ]
+        for headers in served:
+            response = http_request("GET", "/health", headers=headers)
+            self.assertEqual((response.status, response.text), (200, "OK"), headers)
+        bare = Response(send_raw(b"GET /health HTTP/1.1\r\n\r\n"))
+        self.assertEqual((bare.status, bare.text), (200, "OK"))
+        self.assertIn("Request refused: Refused: the Host header", self.project.read_log())
+
+    def test_oversized_and_unframed_requests(self):
+        self.start_server()
+        too_long = Response(send_raw(b"POST /tools/call HTTP/1.1\r\nContent-Length: 40000000\r\n\r\n"))
+        self.assertEqual(too_long.status, 413)
+        self.assertIs(too_long.json()["isError"], True)
+        chunked = Response(send_raw(b"POST /tools/call HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"))
+        self.assertEqual(chunked.status, 411)
+        bad_length = Response(send_raw(b"POST /tools/call HTTP/1.1\r\nContent-Length: -3\r\n\r\n"))
+        self.assertEqual(bad_length.status, 400)
+        self.assertEqual(http_request("GET", "/health").text, "OK")
+
+    def test_concurrent_clients_and_a_stalled_one(self):
+        self.start_server()
+        stalled = socket.create_connection(("127.0.0.1", PORT))
+        self.addCleanup(stalled.close)
+        stalled.sendall(b"POST /tools/call HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"name\"")
+
+        results = []
+        lock = threading.Lock()
+
+        def client(index):
+            path = "/tools/list" if index % 2 else "/health"
+            response = http_request("GET", path, timeout=20)
+            with lock:
+                results.append((path, response.status, response.body))
+
+        threads = [threading.Thread(target=client, args=(i,)) for i in range(32)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(30)
+        self.assertEqual(len(results), 32)
+        for path, status, body in results:
+            self.assertEqual(status, 200, path)
+            if path == "/health":
+                self.assertEqual(body, b"OK")
+        # The stalled client is still waiting for the rest of its body; finishing it gets its reply.
+        stalled.settimeout(0.3)
+        with self.assertRaises(socket.timeout):
+            stalled.recv(1)
+        stalled.settimeout(10)
+        stalled.sendall(b": \"no_such_tool\", \"arguments\": {}}" + b" " * 59)
+        reply = Response(self._read_all(stalled))
+        self.assertEqual(reply.status, 200)
+        self.assertIn("no_such_tool", reply.json()["content"])
+        log = self.project.read_log()
+        self.assertEqual(log.count("Health check"), 16)
+        self.assertEqual(log.count("Tool list requested"), 16)
+
+    @staticmethod
+    def _read_all(sock):
+        received = bytearray()
+        while True:
+            piece = sock.recv(65536)
+            if not piece:
+                return bytes(received)
+            received += piece
+
+
+if __name__ == "__main__":
+    unittest.main()

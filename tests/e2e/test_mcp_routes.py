@@ -1,0 +1,107 @@
+"""The routes of the editor's endpoint over real loopback HTTP: the tool list, the early errors of the
+tool-call route, the prompt listing and prompt, the client's self-description and the health text."""
+
+import json
+import unittest
+
+from quorl_e2e import PORT, QuorlTestCase, Response, get_json, http_request, post_json, send_raw, wait_for_port
+
+TOOL_NAME_PATTERN = r"^[a-z][a-z0-9_]*$"
+
+
+class MCPRoutesTest(QuorlTestCase):
+    def setUp(self):
+        super().setUp()
+        self.editor = self.start_editor()
+        wait_for_port(PORT)
+
+    def call(self, body):
+        """POST /tools/call with a raw body; returns the parsed reply."""
+        response = http_request("POST", "/tools/call", body=body, headers={"Content-Type": "application/json"})
+        self.assertEqual(response.status, 200)
+        self.assertTrue(response.headers["content-type"].startswith("application/json"))
+        return response.json()
+
+    def test_tool_list(self):
+        status, reply = get_json("/tools/list")
+        self.assertEqual(status, 200)
+        self.assertEqual(list(reply), ["tools"])
+        names = []
+        for tool in reply["tools"]:
+            self.assertEqual(sorted(tool), ["description", "inputSchema", "name"])
+            self.assertRegex(tool["name"], TOOL_NAME_PATTERN)
+            schema = tool["inputSchema"]
+            self.assertEqual(sorted(schema), ["properties", "required", "type"])
+            self.assertEqual(schema["type"], "object")
+            for required in schema["required"]:
+                self.assertIn(required, schema["properties"])
+            names.append(tool["name"])
+        self.assertEqual(len(names), len(set(names)))
+        self.assertIn("Tool list requested", self.project.read_log())
+
+    def test_tool_call_early_errors(self):
+        cases = [
+            ("", "not valid JSON; parse error at line 0"),
+            ("{\"name\": ", "not valid JSON; parse error at line"),
+            ("[1, 2]", "must be a JSON object"),
+            ("{\"arguments\": {}}", "has no \"name\""),
+            ("{\"name\": \"get_scene_tree\"}", "has no \"arguments\""),
+            ("{\"name\": \"no_such_tool\", \"arguments\": {}}", "Unknown tool"),
+        ]
+        for body, expected in cases:
+            reply = self.call(body)
+            self.assertEqual(sorted(reply), ["content", "isError", "type"], body)
+            self.assertIs(reply["isError"], True, body)
+            self.assertEqual(reply["type"], "text", body)
+            self.assertIn(expected, reply["content"], body)
+        self.assertIn("no_such_tool", self.call("{\"name\": \"no_such_tool\", \"arguments\": {}}")["content"])
+        self.assertNotIn("get_scene_tree", self.call("{\"name\": \"get_scene_tree\"}")["content"])
+        log = self.project.read_log()
+        self.assertIn("JSON parse error at line 0", log)
+        self.assertIn("Unknown tool: no_such_tool", log)
+
+    def test_prompts(self):
+        status, listing = get_json("/prompts/list")
+        self.assertEqual(status, 200)
+        self.assertEqual(len(listing["prompts"]), 1)
+        prompt = listing["prompts"][0]
+        self.assertEqual(sorted(prompt), ["arguments", "description", "name"])
+        self.assertEqual(prompt["arguments"], [])
+
+        item = http_request("GET", "/prompts/get", body=json.dumps({"name": prompt["name"], "arguments": []})).json()
+        self.assertEqual(list(item), ["messages"])
+        message = item["messages"][0]
+        self.assertEqual(sorted(message), ["content", "role"])
+        self.assertEqual(message["content"]["type"], "text")
+        self.assertIn("get_scene_tree", message["content"]["text"])
+
+        # Without arguments the item is served too.
+        self.assertIn("messages", http_request("GET", "/prompts/get", body=json.dumps({"name": prompt["name"]})).json())
+        for body in ("{\"name\": \"nope\"}", "[]", "{}", "{"):
+            reply = http_request("GET", "/prompts/get", body=body).json()
+            self.assertEqual(sorted(reply), ["isError", "message"], body)
+            self.assertIs(reply["isError"], True, body)
+
+    def test_client_information(self):
+        status, reply = post_json("/initialize", {"name": "e2e-client", "version": "1.2", "title": "E2E"})
+        self.assertEqual(status, 200)
+        self.assertEqual(sorted(reply), ["isError", "message"])
+        self.assertIs(reply["isError"], False)
+        self.editor.wait_for_output("MCP client connected: e2e-client")
+        self.assertIn("MCP client connected: e2e-client", self.project.read_log())
+
+        self.assertIs(post_json("/initialize", {"version": "1.2"})[1]["isError"], False)
+        refused = http_request("POST", "/initialize", body="[\"not an object\"]").json()
+        self.assertIs(refused["isError"], True)
+
+    def test_health(self):
+        response = http_request("GET", "/health")
+        self.assertEqual((response.status, response.text), (200, "OK"))
+        self.assertTrue(response.headers["content-type"].startswith("text/plain"))
+        # A query string does not change the route.
+        self.assertEqual(http_request("GET", "/health?verbose=1").text, "OK")
+        self.assertIn("Health check", self.project.read_log())
+
+
+if __name__ == "__main__":
+    unittest.main()
