@@ -239,10 +239,13 @@ TypedArray<Dictionary> Object::get_property_list() const {
 			}
 		}
 	}
+	// The script slot (scripts themselves do not list one), then the metadata, as the engine lists them.
+	if (!is_class("Script")) {
+		list.push_back(Dictionary(PropertyInfo(Variant::OBJECT, "script", PROPERTY_HINT_RESOURCE_TYPE, "Script", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NEVER_DUPLICATE)));
+	}
 	for (const auto &entry : _od->meta) {
 		list.push_back(Dictionary(PropertyInfo(entry.second.get_type(), StringName(String("metadata/") + String(entry.first)), PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT)));
 	}
-	list.push_back(Dictionary(PropertyInfo(Variant::OBJECT, "script", PROPERTY_HINT_RESOURCE_TYPE, "Script", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NEVER_DUPLICATE)));
 	return list;
 }
 

@@ -270,18 +270,30 @@ TEST_F(ResourcesTextFormat, ConnectionsGroupsAndIndexesAreWritten) {
 	a->add_to_group("zeta", true);
 	a->add_to_group("alpha", true);
 	a->add_to_group("runtime", false);
+	a->set_meta("tag", 7);
+	Ref<Resource> script = ClassDBSingleton::get_singleton()->instantiate("GDScript");
+	script->set("source_code", "extends Node\n");
+	a->set_script(script);
 	a->connect("renamed", Callable(b, "queue_free"), Object::CONNECT_PERSIST);
 	b->connect("ready", Callable(root, "queue_free"), Object::CONNECT_PERSIST | Object::CONNECT_DEFERRED);
 	Ref<PackedScene> scene;
 	scene.instantiate();
 	ASSERT_EQ(scene->pack(root), OK);
 	ASSERT_EQ(ResourceSaver::get_singleton()->save(scene, "res://connected.tscn"), OK);
-	EXPECT_EQ(project->read("connected.tscn"), "[gd_scene format=3]\n\n"
-											   "[node name=\"Root\" type=\"Node\"]\n\n"
-											   "[node name=\"A\" type=\"Node\" parent=\".\" groups=[\"alpha\", \"zeta\"]]\n\n"
-											   "[node name=\"B\" type=\"Node\" parent=\"A\"]\n\n"
-											   "[connection signal=\"renamed\" from=\"A\" to=\"A/B\" method=\"queue_free\"]\n"
-											   "[connection signal=\"ready\" from=\"A/B\" to=\".\" method=\"queue_free\" flags=3]\n");
+	// A built-in script is a sub-resource; metadata follows the script.
+	std::string text = project->read("connected.tscn");
+	std::string script_id = utf8(script->_get_scene_unique_id());
+	EXPECT_EQ(script_id.rfind("GDScript_", 0), 0u);
+	EXPECT_EQ(text, "[gd_scene load_steps=2 format=3]\n\n"
+					"[sub_resource type=\"GDScript\" id=\"" +
+					script_id + "\"]\nscript/source = \"extends Node\n\"\n\n"
+								"[node name=\"Root\" type=\"Node\"]\n\n"
+								"[node name=\"A\" type=\"Node\" parent=\".\" groups=[\"alpha\", \"zeta\"]]\n"
+								"script = SubResource(\"" +
+					script_id + "\")\nmetadata/tag = 7\n\n"
+								"[node name=\"B\" type=\"Node\" parent=\"A\"]\n\n"
+								"[connection signal=\"renamed\" from=\"A\" to=\"A/B\" method=\"queue_free\"]\n"
+								"[connection signal=\"ready\" from=\"A/B\" to=\".\" method=\"queue_free\" flags=3]\n");
 	memdelete(root);
 
 	Ref<PackedScene> loaded = ResourceLoader::get_singleton()->load("res://connected.tscn", "", ResourceLoader::CACHE_MODE_IGNORE);
