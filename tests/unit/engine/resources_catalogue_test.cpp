@@ -2,6 +2,7 @@
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/resource.hpp>
+#include <godot_cpp/classes/resource_saver.hpp>
 #include <godot_cpp/classes/scene_state.hpp>
 
 #include "resources/class_catalogue.h"
@@ -213,6 +214,41 @@ TEST_F(ResourcesCatalogue, FreshInstancesPackAsTheEngineDoes) {
 		checked++;
 	}
 	EXPECT_GT(checked, 50);
+}
+
+// What saving a fresh instance of each resource class to a .tres writes (the engine's golden table).
+TEST_F(ResourcesCatalogue, FreshResourcesSaveAsTheEngineDoes) {
+	resources_test::TempProject project;
+	int checked = 0;
+	for (const internal::JsonNode &row : resources_test::golden_rows("classes.jsonl")) {
+		const internal::JsonNode *saved = row.find("fresh_instance_saved_tres");
+		if (saved == nullptr || !row.get_bool("can_instantiate") || row.get_text("class") == "JSON") {
+			continue;
+		}
+		String name = text_of(row.get_text("class"));
+		SCOPED_TRACE(utf8(name));
+		Ref<Resource> resource = ClassDBSingleton::get_singleton()->instantiate(name);
+		ASSERT_TRUE(resource.is_valid());
+		ASSERT_EQ(ResourceSaver::get_singleton()->save(resource, "res://fresh.tres"), OK);
+		std::string text = project.read("fresh.tres");
+		std::vector<std::string> written;
+		size_t at = text.find("[resource]\n");
+		ASSERT_NE(at, std::string::npos);
+		for (size_t line = at + 11; line < text.size();) {
+			size_t end = text.find('\n', line);
+			std::string entry = text.substr(line, end - line);
+			written.push_back(entry.substr(0, entry.find(" = ")));
+			line = end + 1;
+		}
+		std::vector<std::string> expected;
+		for (const internal::JsonNode &item : saved->items) {
+			expected.push_back(item.text);
+		}
+		EXPECT_EQ(written, expected);
+		EXPECT_EQ(text.rfind("[gd_resource type=\"" + utf8(name) + "\" format=3]\n\n", 0), 0u);
+		checked++;
+	}
+	EXPECT_GT(checked, 20);
 }
 
 } // namespace
