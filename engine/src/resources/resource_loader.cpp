@@ -109,8 +109,23 @@ Ref<Resource> load_with(LoaderKind p_kind, const String &p_path, const String &p
 	return Ref<Resource>();
 }
 
+// Paths being loaded on this thread, outermost first.
+thread_local std::vector<String> loading_paths;
+
 // Loads with the first loader that recognizes the path, as the engine's loader does.
 Ref<Resource> _load(const String &p_path, const String &p_original_path, const String &p_type_hint, ResourceLoader::CacheMode p_cache_mode, Error *r_error) {
+	for (const String &path : loading_paths) {
+		if (path == p_path) {
+			if (r_error) {
+				*r_error = ERR_CYCLIC_LINK;
+			}
+			ERR_FAIL_V_MSG(Ref<Resource>(), String("Cyclic resource inclusion found while loading: ") + p_path + String("."));
+		}
+	}
+	struct Guard {
+		Guard(const String &p_path) { loading_paths.push_back(p_path); }
+		~Guard() { loading_paths.pop_back(); }
+	} guard(p_path);
 	bool found = false;
 	Error err = ERR_FILE_UNRECOGNIZED;
 	String extension = p_path.get_extension();

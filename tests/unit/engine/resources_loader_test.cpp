@@ -112,6 +112,19 @@ TEST_F(ResourcesLoader, FailuresPrintAsTheEngine) {
 	EXPECT_EQ(utf8(internal::var_to_str(material)), "Resource(\"res://mat.tres\")");
 }
 
+TEST_F(ResourcesLoader, ScenesThatIncludeThemselvesStop) {
+	project->write("self.tscn", "[gd_scene load_steps=2 format=3]\n\n[ext_resource type=\"PackedScene\" path=\"res://self.tscn\" id=\"1\"]\n\n[node name=\"Root\" type=\"Node\"]\n\n[node name=\"Me\" parent=\".\" instance=ExtResource(\"1\")]\n");
+	resources_test::ErrorCapture errors;
+	Ref<PackedScene> scene = loader->load("res://self.tscn");
+	EXPECT_NE(errors.text().find("Cyclic resource inclusion found while loading: res://self.tscn."), std::string::npos);
+	// The instance is dropped; the rest of the scene stays.
+	ASSERT_TRUE(scene.is_valid());
+	Node *root = scene->instantiate();
+	ASSERT_NE(root, nullptr);
+	EXPECT_EQ(root->get_child_count(), 0);
+	memdelete(root);
+}
+
 TEST_F(ResourcesLoader, ExistsAndExtensions) {
 	project->write("logic.gd", "extends Node\n");
 	EXPECT_TRUE(loader->exists("res://mat.tres"));
