@@ -1,0 +1,267 @@
+// A small HTTP load generator for the MCP endpoint: one request per connection (the server closes
+// every connection after its reply), a number of client threads, latency percentiles.
+//
+//   http_load --path /tools/list --requests 2000 --concurrency 32
+//   http_load --method POST --path /tools/call --body '{"name": "x", "arguments": {}}'
+//   http_load --self-test     (measures the generator against a trivial in-process server)
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+	std::string host = "127.0.0.1";
+	int port = 3571;
+	std::string method = "GET";
+	std::string path = "/tools/list";
+	std::string body;
+	std::string label;
+	int requests = 1000;
+	int concurrency = 1;
+	int warmup = 20;
+	bool self_test = false;
+};
+
+struct Outcome {
+	double latency_ms = 0.0;
+	bool ok = false;
+};
+
+int connect_to(const Options &p_options) {
+	const int fd = socket(AF_INET, SOCK_STREAM, 0);
+	if (fd < 0) {
+		return -1;
+	}
+	const int one = 1;
+	setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+	sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(uint16_t(p_options.port));
+	inet_pton(AF_INET, p_options.host.c_str(), &address.sin_addr);
+	if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+		close(fd);
+		return -1;
+	}
+	return fd;
+}
+
+std::string build_request(const Options &p_options) {
+	std::string request = p_options.method + " " + p_options.path + " HTTP/1.1\r\n";
+	request += "Host: " + p_options.host + ":" + std::to_string(p_options.port) + "\r\n";
+	request += "Content-Type: application/json\r\n";
+	request += "Content-Length: " + std::to_string(p_options.body.size()) + "\r\n";
+	request += "Connection: close\r\n\r\n";
+	request += p_options.body;
+	return request;
+}
+
+// Sends one request and reads the reply until the server closes the connection.
+Outcome run_one(const Options &p_options, const std::string &p_request) {
+	Outcome outcome;
+	const Clock::time_point start = Clock::now();
+	const int fd = connect_to(p_options);
+	if (fd < 0) {
+		return outcome;
+	}
+	size_t sent = 0;
+	while (sent < p_request.size()) {
+		const ssize_t n = send(fd, p_request.data() + sent, p_request.size() - sent, MSG_NOSIGNAL);
+		if (n <= 0) {
+			close(fd);
+			return outcome;
+		}
+		sent += size_t(n);
+	}
+	std::string reply;
+	char buffer[65536];
+	while (true) {
+		const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+		if (n <= 0) {
+			break;
+		}
+		reply.append(buffer, size_t(n));
+	}
+	close(fd);
+	outcome.latency_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+	outcome.ok = reply.compare(0, 12, "HTTP/1.1 200") == 0 && reply.find("\r\n\r\n") != std::string::npos;
+	return outcome;
+}
+
+double percentile(const std::vector<double> &p_sorted, double p_fraction) {
+	if (p_sorted.empty()) {
+		return 0.0;
+	}
+	const size_t index = std::min(p_sorted.size() - 1, size_t(p_fraction * double(p_sorted.size() - 1) + 0.5));
+	return p_sorted[index];
+}
+
+// A trivial server with the same framing (one reply per connection), to measure the generator itself.
+void serve_trivially(int p_listen_fd, std::atomic<bool> &p_stop) {
+	const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK";
+	while (!p_stop.load()) {
+		const int fd = accept(p_listen_fd, nullptr, nullptr);
+		if (fd < 0) {
+			continue;
+		}
+		std::thread([fd, &reply]() {
+			char buffer[65536];
+			std::string request;
+			while (request.find("\r\n\r\n") == std::string::npos) {
+				const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+				if (n <= 0) {
+					break;
+				}
+				request.append(buffer, size_t(n));
+			}
+			send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+			close(fd);
+		}).detach();
+	}
+}
+
+int start_trivial_server(Options &r_options, std::atomic<bool> &p_stop, std::thread &r_thread) {
+	const int fd = socket(AF_INET, SOCK_STREAM, 0);
+	const int one = 1;
+	setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+	sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_port = 0;
+	inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+	if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || listen(fd, 1024) != 0) {
+		return -1;
+	}
+	socklen_t length = sizeof(address);
+	getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+	r_options.host = "127.0.0.1";
+	r_options.port = ntohs(address.sin_port);
+	r_thread = std::thread(serve_trivially, fd, std::ref(p_stop));
+	return fd;
+}
+
+bool parse_options(int argc, char **argv, Options &r_options) {
+	for (int i = 1; i < argc; i++) {
+		const std::string arg = argv[i];
+		auto next = [&](const char *p_name) -> const char * {
+			if (i + 1 >= argc) {
+				std::fprintf(stderr, "%s needs a value\n", p_name);
+				std::exit(2);
+			}
+			return argv[++i];
+		};
+		if (arg == "--host") {
+			r_options.host = next("--host");
+		} else if (arg == "--port") {
+			r_options.port = std::atoi(next("--port"));
+		} else if (arg == "--method") {
+			r_options.method = next("--method");
+		} else if (arg == "--path") {
+			r_options.path = next("--path");
+		} else if (arg == "--body") {
+			r_options.body = next("--body");
+		} else if (arg == "--label") {
+			r_options.label = next("--label");
+		} else if (arg == "--requests") {
+			r_options.requests = std::atoi(next("--requests"));
+		} else if (arg == "--concurrency") {
+			r_options.concurrency = std::max(1, std::atoi(next("--concurrency")));
+		} else if (arg == "--warmup") {
+			r_options.warmup = std::atoi(next("--warmup"));
+		} else if (arg == "--self-test") {
+			r_options.self_test = true;
+		} else {
+			std::fprintf(stderr, "usage: http_load [--host H] [--port P] [--method M] [--path P] [--body B] [--label L]\n"
+								 "                 [--requests N] [--concurrency C] [--warmup W] [--self-test]\n");
+			return false;
+		}
+	}
+	return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+	Options options;
+	if (!parse_options(argc, argv, options)) {
+		return 2;
+	}
+	std::atomic<bool> stop_server(false);
+	std::thread server_thread;
+	int server_fd = -1;
+	if (options.self_test) {
+		server_fd = start_trivial_server(options, stop_server, server_thread);
+		if (server_fd < 0) {
+			std::fprintf(stderr, "cannot start the trivial server\n");
+			return 1;
+		}
+		if (options.label.empty()) {
+			options.label = "generator self-test";
+		}
+	}
+	if (options.label.empty()) {
+		options.label = options.method + " " + options.path;
+	}
+
+	const std::string request = build_request(options);
+	for (int i = 0; i < options.warmup; i++) {
+		run_one(options, request);
+	}
+
+	std::vector<Outcome> outcomes(size_t(options.requests));
+	std::atomic<int> next_index(0);
+	std::vector<std::thread> workers;
+	const Clock::time_point start = Clock::now();
+	for (int t = 0; t < options.concurrency; t++) {
+		workers.emplace_back([&]() {
+			while (true) {
+				const int index = next_index.fetch_add(1);
+				if (index >= options.requests) {
+					return;
+				}
+				outcomes[size_t(index)] = run_one(options, request);
+			}
+		});
+	}
+	for (std::thread &worker : workers) {
+		worker.join();
+	}
+	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+	std::vector<double> latencies;
+	int failures = 0;
+	for (const Outcome &outcome : outcomes) {
+		if (outcome.ok) {
+			latencies.push_back(outcome.latency_ms);
+		} else {
+			failures++;
+		}
+	}
+	std::sort(latencies.begin(), latencies.end());
+	std::printf("%-28s clients %3d  requests %6d  failed %4d  %9.1f req/s  p50 %7.2f ms  p90 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n",
+			options.label.c_str(), options.concurrency, options.requests, failures, double(latencies.size()) / seconds,
+			percentile(latencies, 0.50), percentile(latencies, 0.90), percentile(latencies, 0.99),
+			latencies.empty() ? 0.0 : latencies.back());
+
+	if (options.self_test) {
+		stop_server.store(true);
+		shutdown(server_fd, SHUT_RDWR);
+		close(server_fd);
+		server_thread.join();
+	}
+	return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,77 @@
+#!/bin/sh
+# Benchmarks the HTTP endpoint of the stand-in editor over a copy of the demo project: requests per
+# second and latency percentiles of the tool list and of a tool call, one client and 32 clients.
+# Runs in a network namespace of its own when the machine allows it, so port 3571 is free.
+# BUILD_DIR selects the build folder (default: build); REQUESTS sets the requests per run.
+set -eu
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+
+if [ "${QUORL_BENCH_ISOLATED:-}" != "1" ]; then
+	cmake --build "$BUILD_DIR" --target godot_standin_host quorl_mcp_plugin >/dev/null
+	mkdir -p "$BUILD_DIR/bench"
+	c++ -std=c++17 -O2 -pthread -o "$BUILD_DIR/bench/http_load" "$ROOT/bench/http_load.cpp"
+	QUORL_BENCH_ISOLATED=1 BUILD_DIR="$BUILD_DIR" exec "$ROOT/tests/e2e/run_isolated.sh" "$0" "$@"
+fi
+
+REQUESTS="${REQUESTS:-2000}"
+LOAD="$BUILD_DIR/bench/http_load"
+WORK="$(mktemp -d)"
+EDITOR_PID=""
+cleanup() {
+	if [ -n "$EDITOR_PID" ]; then
+		kill -TERM "$EDITOR_PID" 2>/dev/null || true
+		wait "$EDITOR_PID" 2>/dev/null || true
+	fi
+	rm -rf "$WORK"
+}
+trap cleanup EXIT INT TERM
+
+cp -R "$ROOT/demo" "$WORK/project"
+rm -f "$WORK/project/addons/quorl_mcp/bin"
+ln -s "$ROOT/bin" "$WORK/project/addons/quorl_mcp/bin"
+
+XDG_DATA_HOME="$WORK/data" "$BUILD_DIR/bin/godot-standin" --editor --headless --path "$WORK/project" \
+	--standin-ready-file "$WORK/ready" >"$WORK/editor.log" 2>&1 &
+EDITOR_PID=$!
+
+tries=0
+until "$LOAD" --path /health --requests 1 --warmup 0 >/dev/null 2>&1; do
+	tries=$((tries + 1))
+	if [ "$tries" -gt 200 ]; then
+		echo "The editor did not start listening on 127.0.0.1:3571; its output:" >&2
+		cat "$WORK/editor.log" >&2
+		exit 1
+	fi
+	sleep 0.05
+done
+
+# A tool that takes no required argument, for the tool-call runs.
+TOOL="$(python3 - <<'PY'
+import json, urllib.request
+tools = json.load(urllib.request.urlopen("http://127.0.0.1:3571/tools/list"))["tools"]
+for preferred in ("get_project_info", "get_scene_tree"):
+    for tool in tools:
+        if tool["name"] == preferred and not tool["inputSchema"]["required"]:
+            print(preferred)
+            raise SystemExit
+print(next((t["name"] for t in tools if not t["inputSchema"]["required"]), ""))
+PY
+)"
+if [ -n "$TOOL" ]; then
+	CALL_LABEL="POST /tools/call $TOOL"
+else
+	TOOL="no_such_tool"
+	CALL_LABEL="POST /tools/call (unknown tool)"
+fi
+BODY="{\"name\": \"$TOOL\", \"arguments\": {}}"
+
+echo "Generator alone (trivial in-process server):"
+"$LOAD" --self-test --requests 20000 --concurrency 1
+"$LOAD" --self-test --requests 20000 --concurrency 32
+echo "Stand-in editor, $REQUESTS requests per run:"
+"$LOAD" --label "GET /tools/list" --path /tools/list --requests "$REQUESTS" --concurrency 1
+"$LOAD" --label "GET /tools/list" --path /tools/list --requests "$REQUESTS" --concurrency 32
+"$LOAD" --label "$CALL_LABEL" --method POST --path /tools/call --body "$BODY" --requests "$REQUESTS" --concurrency 1
+"$LOAD" --label "$CALL_LABEL" --method POST --path /tools/call --body "$BODY" --requests "$REQUESTS" --concurrency 32
