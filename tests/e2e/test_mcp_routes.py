@@ -60,6 +60,27 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertIn("JSON parse error at line 0", log)
         self.assertIn("Unknown tool: no_such_tool", log)
 
+    def test_argument_checks_of_listed_tools(self):
+        """Missing and mistyped arguments of the tools that the editor lists (skipped while none has
+        required parameters; the in-process tests cover the checks with a test tool)."""
+        tools = [t for t in get_json("/tools/list")[1]["tools"] if t["inputSchema"]["required"]]
+        if not tools:
+            self.skipTest("no listed tool has required parameters yet")
+        wrong_value = {"string": 12345, "number": "x", "boolean": "x", "array": "x"}
+        for tool in tools:
+            schema = tool["inputSchema"]
+            missing = self.call(json.dumps({"name": tool["name"], "arguments": {}}))
+            self.assertIs(missing["isError"], True)
+            self.assertIn(", ".join(schema["required"]), missing["content"], tool["name"])
+            self.assertIn(tool["name"], missing["content"])
+
+            arguments = {name: wrong_value[schema["properties"][name]["type"]] for name in schema["required"]}
+            mistyped = self.call(json.dumps({"name": tool["name"], "arguments": arguments}))
+            self.assertIs(mistyped["isError"], True)
+            named = [name for name in schema["required"] if "\"%s\"" % name in mistyped["content"]]
+            self.assertEqual(len(named), 1, mistyped["content"])
+            self.assertIn(schema["properties"][named[0]]["type"], mistyped["content"])
+
     def test_prompts(self):
         status, listing = get_json("/prompts/list")
         self.assertEqual(status, 200)
