@@ -9,6 +9,7 @@
 #include <godot_cpp/classes/resource_uid.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
+#include "resources/project_scan.h"
 #include "resources/resource_cache.h"
 #include "resources/resource_loader_internal.h"
 
@@ -89,6 +90,8 @@ void EditorScenes::start_editor_mode() {
 		_file_saved(p_path);
 	});
 	ResourceLoaderInternals::set_abort_on_missing_resources(false);
+	// The editor's first scan: images get imported and files' uids enter the table.
+	ProjectScan::scan();
 	_ensure_tab();
 }
 

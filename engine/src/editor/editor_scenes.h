@@ -18,7 +18,8 @@ public:
 
 	// Editor mode for resources: files get uids (kept from the UID table or the file, new ones
 	// otherwise), saved files are registered in the table and reported to the file system, and
-	// missing dependencies do not abort loads. Loads res://.godot/uid_cache.bin.
+	// missing dependencies do not abort loads. Scans the project as the editor's first scan does
+	// (images imported, files' uids registered).
 	void start_editor_mode();
 	// Back to the engine's defaults; closes every scene.
 	void stop_editor_mode();

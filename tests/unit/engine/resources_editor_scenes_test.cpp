@@ -1,5 +1,6 @@
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/image.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
@@ -9,6 +10,7 @@
 #include <godot_cpp/classes/window.hpp>
 
 #include "editor/editor_scenes.h"
+#include "resources/project_scan.h"
 #include "resources_test_support.h"
 #include "scene/scene_loop.h"
 
@@ -252,6 +254,23 @@ TEST_F(ResourcesEditorScenes, OpenSwitchSaveAndReload) {
 	EXPECT_EQ(scenes->get_edited_scene_root(), nullptr);
 	EXPECT_EQ(scenes->get_scene_count(), 1);
 	frame();
+}
+
+TEST_F(ResourcesEditorScenes, ScansImportImagesAndRegisterUids) {
+	project->write("levels/one.tscn", "[gd_scene format=3 uid=\"uid://cetw63lncgd2n\"]\n\n[node name=\"One\" type=\"Node\"]\n");
+	project->write("hidden/.gdignore", "");
+	project->write("hidden/two.tscn", "[gd_scene format=3 uid=\"uid://dedr17j0o6lhb\"]\n\n[node name=\"Two\" type=\"Node\"]\n");
+	ASSERT_EQ(Image::create(2, 2, false, Image::FORMAT_RGB8)->save_png("res://art/icon.png"), ERR_CANT_OPEN);
+	project->write("art/.keep", "");
+	ASSERT_EQ(Image::create(2, 2, false, Image::FORMAT_RGB8)->save_png("res://art/icon.png"), OK);
+	internal::ProjectScan::scan();
+	ResourceUID *uids = ResourceUID::get_singleton();
+	EXPECT_EQ(utf8(uids->get_id_path(uids->text_to_id("uid://cetw63lncgd2n"))), "res://levels/one.tscn");
+	EXPECT_FALSE(uids->has_id(uids->text_to_id("uid://dedr17j0o6lhb")));
+	int64_t icon = ResourceLoader::get_singleton()->get_resource_uid("res://art/icon.png");
+	ASSERT_NE(icon, -1);
+	EXPECT_EQ(utf8(uids->get_id_path(icon)), "res://art/icon.png");
+	EXPECT_TRUE(ResourceLoader::get_singleton()->load("uid://cetw63lncgd2n").is_valid());
 }
 
 TEST_F(ResourcesEditorScenes, MainSceneComesFromTheProject) {
