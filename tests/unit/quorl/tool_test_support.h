@@ -11,6 +11,7 @@
 #include "quorl_tool_call_result.h"
 #include "quorl_tool_manager.h"
 #include "quorl_tool_parameter.h"
+#include "register_types.h"
 
 #include <godot_cpp/classes/ref_counted.hpp>
 #include <godot_cpp/variant/string.hpp>
@@ -140,13 +141,10 @@ public:
 		// The loggers write into a user folder of the test's own.
 		setenv("XDG_DATA_HOME", (testing::TempDir() + "quorl_unit_user_data").c_str(), 1);
 		internal::EngineTypes::register_all();
-		add<QUORLToolCallResult>();
-		add<QUORLToolParameter>();
-		add<QUORLBaseTool>();
-		add<QUORLToolManager>();
-		add<QUORLReceivedHTTPRequest>();
-		add<QUORLHTTPServer>();
-		add<QUORLMCPServer>();
+		// The extension's own scene-level classes, the tools among them, as the engine registers them.
+		if (!internal::ClassRegistry::exists(QUORLToolManager::get_class_static())) {
+			initialize_module(MODULE_INITIALIZATION_LEVEL_SCENE);
+		}
 		add<QUORLTestTool>();
 		add<QUORLTestPlainTool>();
 		add<QUORLTestLaterTool>();
