@@ -138,6 +138,13 @@ void Object::set(const StringName &p_property, const Variant &p_value) {
 			value = internal::variant_convert(value, type);
 		}
 	}
+	if (type == Variant::OBJECT && value.get_type() == Variant::OBJECT && !record->info.class_name.is_empty()) {
+		// An object of another class than the property takes is refused, as the engine's setters do.
+		Object *object = value.operator Object *();
+		if (object != nullptr && !object->is_class(String(record->info.class_name))) {
+			return;
+		}
+	}
 	_od->properties[p_property] = value;
 }
 

@@ -120,6 +120,14 @@ TEST_F(ResourcesCatalogue, AssignmentConvertsAsTheEngineDoes) {
 	Node *sprite = Object::cast_to<Node>(sprite_value.operator Object *());
 	sprite->set("hframes", 2.0);
 	EXPECT_EQ(sprite->get("hframes").get_type(), Variant::INT);
+	// An object property takes objects of its class only.
+	sprite->set("texture", instance);
+	EXPECT_EQ(sprite->get("texture").get_type(), Variant::NIL);
+	Variant texture = ClassDBSingleton::get_singleton()->instantiate("ImageTexture");
+	sprite->set("texture", texture);
+	EXPECT_EQ(sprite->get("texture"), texture);
+	sprite->set("texture", Variant());
+	EXPECT_EQ(sprite->get("texture").get_type(), Variant::NIL);
 	memdelete(sprite);
 }
 
