@@ -1,5 +1,17 @@
 #include "quorl_tool_manager.h"
 
+#include "quorl_tool_add_scene.h"
+#include "quorl_tool_create_scene.h"
+#include "quorl_tool_delete_scene.h"
+#include "quorl_tool_get_project_info.h"
+#include "quorl_tool_get_scene_file_content.h"
+#include "quorl_tool_get_scene_tree.h"
+#include "quorl_tool_open_scene.h"
+#include "quorl_tool_project_path_to_uid.h"
+#include "quorl_tool_set_anchor_preset.h"
+#include "quorl_tool_set_anchor_values.h"
+#include "quorl_tool_uid_to_project_path.h"
+
 #include <godot_cpp/variant/utility_functions.hpp>
 
 namespace godot {
@@ -10,6 +22,17 @@ const char *UNKNOWN_TOOL_TEXT = "No tool has this name (tool names are case-sens
 
 QUORLToolManager::QUORLToolManager() {
 	// The tool list, in the order that clients see: first the inspection tools, then the editing tools.
+	add_tool<QUORLToolGetSceneTree>();
+	add_tool<QUORLToolGetProjectInfo>();
+	add_tool<QUORLToolGetSceneFileContent>();
+	add_tool<QUORLToolUIDToProjectPath>();
+	add_tool<QUORLToolProjectPathToUID>();
+	add_tool<QUORLToolAddScene>();
+	add_tool<QUORLToolCreateScene>();
+	add_tool<QUORLToolOpenScene>();
+	add_tool<QUORLToolDeleteScene>();
+	add_tool<QUORLToolSetAnchorPreset>();
+	add_tool<QUORLToolSetAnchorValues>();
 }
 
 Ref<QUORLBaseTool> QUORLToolManager::get_tool(const String &p_name) const {

@@ -1,0 +1,98 @@
+#include "quorl_tool_add_scene.h"
+
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "add_scene";
+const char *TOOL_DESCRIPTION = "Adds an instance of a scene file (a .tscn or .scn of the project) as a new child of a node of the "
+							   "scene open in the editor, then saves the scene. The nodes inside the instance come from the "
+							   "scene file and stay linked to it.";
+const char *PARENT_PATH = "parent_path";
+const char *PARENT_PATH_DESCRIPTION = "Path of the parent node, relative to the scene root (e.g. \"Level/Enemies\"); the root's name adds the instance directly under the root.";
+const char *SCENE_PATH = "scene_path";
+const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file to instance, beginning with res:// (e.g. res://enemies/enemy.tscn).";
+const char *NODE_NAME = "node_name";
+const char *NODE_NAME_DESCRIPTION = "Name of the new instance node; no other child of the parent may have it.";
+const char *SCENE_PATH_LABEL = "scene_path";
+
+const char *NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another node_name.";
+const char *NOT_INSTANTIABLE_TEXT = "The scene file loads but gives no node to instance (it may be empty, broken or depend on "
+									"missing files); nothing was changed: ";
+const char *ADDED_TEXT = "Scene instance added and the scene saved.";
+
+} // namespace
+
+String QUORLToolAddScene::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolAddScene::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolAddScene::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(PARENT_PATH)->set_description(PARENT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(SCENE_PATH)->set_description(SCENE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_NAME)->set_description(NODE_NAME_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolAddScene::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(PARENT_PATH);
+	required.push_back(SCENE_PATH);
+	required.push_back(NODE_NAME);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_arguments) {
+	const String parent_path = p_arguments[PARENT_PATH];
+	const String scene_path = p_arguments[SCENE_PATH];
+	const String node_name = p_arguments[NODE_NAME];
+
+	if (is_invalid_project_path(scene_path)) {
+		return make_invalid_path_error(scene_path, SCENE_PATH_LABEL);
+	}
+	if (!FileAccess::file_exists(scene_path)) {
+		return make_file_not_found_error(scene_path);
+	}
+	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
+	if (root == nullptr) {
+		return make_no_open_scene_error();
+	}
+	Node *parent = find_node_by_path(root, parent_path);
+	if (parent == nullptr) {
+		return make_missing_node_error(parent_path);
+	}
+	if (parent->find_child(node_name, false, true) != nullptr) {
+		return make_error_result(NAME_TAKEN_TEXT);
+	}
+	Ref<PackedScene> scene = ResourceLoader::get_singleton()->load(scene_path, String(), ResourceLoader::CACHE_MODE_REUSE);
+	if (scene.is_null()) {
+		return make_not_packed_scene_error(scene_path);
+	}
+
+	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
+	if (instance == nullptr) {
+		return make_error_result(String(NOT_INSTANTIABLE_TEXT) + scene_path);
+	}
+	instance->set_name(node_name);
+	parent->add_child(instance, false, Node::INTERNAL_MODE_DISABLED);
+	instance->set_owner(root);
+
+	Ref<QUORLToolCallResult> saved = save_edited_scene();
+	if (saved->is_error()) {
+		return saved;
+	}
+	return make_success_result(ADDED_TEXT, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

@@ -1,0 +1,104 @@
+#include "quorl_tool_create_scene.h"
+
+#include <godot_cpp/classes/class_db_singleton.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/ref_counted.hpp>
+#include <godot_cpp/classes/resource_saver.hpp>
+#include <godot_cpp/core/memory.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "create_scene";
+const char *TOOL_DESCRIPTION = "Creates a new scene file whose only node is a root of the given class and name, saves it and opens "
+							   "it in the editor (it becomes the scene that the other tools work on). Missing folders are "
+							   "created; an existing file is never overwritten.";
+const char *SCENE_PATH = "scene_path";
+const char *SCENE_PATH_DESCRIPTION = "Project path of the new scene file, beginning with res:// and ending in .tscn (e.g. res://scenes/level.tscn).";
+const char *ROOT_NODE_TYPE = "root_node_type";
+const char *ROOT_NODE_TYPE_DESCRIPTION = "Engine class of the root node, case-sensitive (e.g. Node2D for a 2D scene, Node3D for a "
+										 "3D scene, Control for a user interface).";
+const char *ROOT_NODE_NAME = "root_node_name";
+const char *ROOT_NODE_NAME_DESCRIPTION = "Name of the root node (e.g. Level).";
+
+const char *CREATED_TEXT = "Scene created, saved and opened in the editor.";
+
+} // namespace
+
+String QUORLToolCreateScene::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolCreateScene::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolCreateScene::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(SCENE_PATH)->set_description(SCENE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(ROOT_NODE_TYPE)->set_description(ROOT_NODE_TYPE_DESCRIPTION));
+	parameters.push_back(make_parameter(ROOT_NODE_NAME)->set_description(ROOT_NODE_NAME_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolCreateScene::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(SCENE_PATH);
+	required.push_back(ROOT_NODE_TYPE);
+	required.push_back(ROOT_NODE_NAME);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_arguments) {
+	const String scene_path = p_arguments[SCENE_PATH];
+	const String root_type = p_arguments[ROOT_NODE_TYPE];
+	const String root_name = p_arguments[ROOT_NODE_NAME];
+
+	if (is_invalid_project_path(scene_path)) {
+		return make_invalid_path_error(scene_path, QUORLBaseTool::COMMON_PATH_LABEL);
+	}
+	if (FileAccess::file_exists(scene_path)) {
+		return make_file_exists_error(scene_path);
+	}
+	Ref<QUORLToolCallResult> type_check = validate_node_type(root_type);
+	if (type_check->is_error()) {
+		return type_check;
+	}
+
+	const Variant created = ClassDBSingleton::get_singleton()->instantiate(root_type);
+	Object *created_object = created;
+	Node *root = Object::cast_to<Node>(created_object);
+	if (root == nullptr) {
+		// A plain object that is not reference-counted would otherwise stay behind.
+		if (created_object != nullptr && Object::cast_to<RefCounted>(created_object) == nullptr) {
+			memdelete(created_object);
+		}
+		return make_node_type_not_instantiable_error(root_type);
+	}
+	root->set_name(root_name);
+
+	Ref<PackedScene> scene;
+	scene.instantiate();
+	const Error pack_error = scene->pack(root);
+	root->queue_free();
+	if (pack_error != OK) {
+		return make_scene_pack_error(UtilityFunctions::error_string(pack_error));
+	}
+
+	ensure_parent_directory(scene_path);
+	const Error save_error = ResourceSaver::get_singleton()->save(scene, scene_path, ResourceSaver::FLAG_NONE);
+	if (save_error != OK) {
+		return make_scene_save_error(scene_path, UtilityFunctions::error_string(save_error));
+	}
+
+	refresh_filesystem();
+	EditorInterface::get_singleton()->open_scene_from_path(scene_path);
+	return make_success_result(CREATED_TEXT, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

@@ -1,0 +1,69 @@
+#include "quorl_tool_delete_scene.h"
+
+#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "delete_scene";
+const char *TOOL_DESCRIPTION = "Deletes a scene file (.tscn, .scn or .escn) of the project from disk. Nothing else is removed: "
+							   "scenes that instance it are not changed, and if it is open in the editor its tab stays open.";
+const char *SCENE_PATH = "scene_path";
+const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file, beginning with res:// (e.g. res://scenes/old_level.tscn).";
+
+const char *SCENE_ENDINGS[] = { ".tscn", ".scn", ".escn" };
+const char *NOT_SCENE_TEXT = "Only scene files can be deleted with this tool: the path must end in .tscn, .scn or .escn.";
+const char *REMOVE_FAILED_TEXT = "Could not delete the scene file ";
+const char *REMOVE_FAILED_REASON_TEXT = ": ";
+const char *DELETED_TEXT = "Scene file deleted.";
+
+} // namespace
+
+String QUORLToolDeleteScene::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolDeleteScene::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolDeleteScene::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(SCENE_PATH)->set_description(SCENE_PATH_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolDeleteScene::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(SCENE_PATH);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolDeleteScene::execute(const Dictionary &p_arguments) {
+	const String scene_path = p_arguments[SCENE_PATH];
+	if (is_invalid_project_path(scene_path)) {
+		return make_invalid_path_error(scene_path, QUORLBaseTool::COMMON_PATH_LABEL);
+	}
+	if (!FileAccess::file_exists(scene_path)) {
+		return make_file_not_found_error(scene_path);
+	}
+	bool is_scene_file = false;
+	for (const char *ending : SCENE_ENDINGS) {
+		is_scene_file = is_scene_file || scene_path.ends_with(ending);
+	}
+	if (!is_scene_file) {
+		return make_error_result(NOT_SCENE_TEXT);
+	}
+
+	const Error remove_error = DirAccess::remove_absolute(scene_path);
+	if (remove_error != OK) {
+		return make_error_result(String(REMOVE_FAILED_TEXT) + scene_path + String(REMOVE_FAILED_REASON_TEXT) + UtilityFunctions::error_string(remove_error));
+	}
+	refresh_filesystem();
+	return make_success_result(DELETED_TEXT, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

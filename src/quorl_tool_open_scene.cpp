@@ -1,0 +1,52 @@
+#include "quorl_tool_open_scene.h"
+
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "open_scene";
+const char *TOOL_DESCRIPTION = "Opens a scene file of the project in the editor; it becomes the scene that the other tools read "
+							   "and change. A scene that is already open is brought to the front.";
+const char *SCENE_PATH = "scene_path";
+const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file, beginning with res:// (e.g. res://scenes/main.tscn).";
+
+const char *OPENED_TEXT = "Scene opened in the editor.";
+
+} // namespace
+
+String QUORLToolOpenScene::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolOpenScene::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolOpenScene::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(SCENE_PATH)->set_description(SCENE_PATH_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolOpenScene::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(SCENE_PATH);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolOpenScene::execute(const Dictionary &p_arguments) {
+	const String scene_path = p_arguments[SCENE_PATH];
+	if (is_invalid_project_path(scene_path)) {
+		return make_invalid_path_error(scene_path, QUORLBaseTool::COMMON_PATH_LABEL);
+	}
+	if (!FileAccess::file_exists(scene_path)) {
+		return make_file_not_found_error(scene_path);
+	}
+	EditorInterface::get_singleton()->open_scene_from_path(scene_path);
+	return make_success_result(OPENED_TEXT, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

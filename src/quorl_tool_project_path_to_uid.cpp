@@ -1,0 +1,60 @@
+#include "quorl_tool_project_path_to_uid.h"
+
+#include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/resource_uid.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "project_path_to_uid";
+const char *TOOL_DESCRIPTION = "Returns the resource UID of a project file (a scene, a resource, an imported asset such as an "
+							   "image), as the uid:// text and as the number that Godot keeps for it.";
+const char *PROJECT_PATH = "project_path";
+const char *PROJECT_PATH_DESCRIPTION = "Project path of the file, beginning with res:// (e.g. res://scenes/player.tscn).";
+const char *PATH_LABEL = "project_path";
+
+const char *NO_UID_TEXT = "No UID is known for this path: the file does not exist, or it is a kind of file that has no "
+						  "UID (such as a script or a plain text file).";
+const char *UID_LEAD = "UID: ";
+const char *NUMBER_LEAD = "\nUID number: ";
+
+} // namespace
+
+String QUORLToolProjectPathToUID::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolProjectPathToUID::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolProjectPathToUID::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(PROJECT_PATH)->set_description(PROJECT_PATH_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolProjectPathToUID::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(PROJECT_PATH);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolProjectPathToUID::execute(const Dictionary &p_arguments) {
+	const String path = p_arguments[PROJECT_PATH];
+	if (is_invalid_project_path(path)) {
+		return make_invalid_path_error(path, PATH_LABEL);
+	}
+
+	const int64_t id = ResourceLoader::get_singleton()->get_resource_uid(path);
+	if (id == ResourceUID::INVALID_ID) {
+		return make_error_result(NO_UID_TEXT);
+	}
+
+	const String uid_text = ResourceUID::get_singleton()->id_to_text(id);
+	const String answer = String(UID_LEAD) + uid_text + String(NUMBER_LEAD) + String::num_int64(id, 10, false);
+	return make_success_result(answer, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

@@ -1,0 +1,33 @@
+#ifndef QUORL_TOOL_SET_ANCHOR_VALUES_H
+#define QUORL_TOOL_SET_ANCHOR_VALUES_H
+
+#include "quorl_base_tool.h"
+
+namespace godot {
+
+// Sets the four anchors of a Control of the edited scene and saves the scene.
+class QUORLToolSetAnchorValues : public QUORLBaseTool {
+	GDCLASS(QUORLToolSetAnchorValues, QUORLBaseTool)
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	TypedArray<String> get_required_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+};
+
+class Control;
+
+// Sets the four anchors (top <= bottom, left <= right) so that each keeps the value given.
+void apply_anchor_values(Control *p_control, float p_top, float p_bottom, float p_left, float p_right);
+
+// The error for an anchor value outside 0..1, naming the parameter.
+Ref<QUORLToolCallResult> make_anchor_range_error(const String &p_label, float p_value);
+
+} // namespace godot
+
+#endif // QUORL_TOOL_SET_ANCHOR_VALUES_H

@@ -1,0 +1,61 @@
+#include "quorl_tool_uid_to_project_path.h"
+
+#include <godot_cpp/classes/resource_uid.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "uid_to_project_path";
+const char *TOOL_DESCRIPTION = "Returns the project path (res://...) of the resource that a UID (uid://...) refers to. Godot writes "
+							   "UIDs into scene and resource files (uid=\"uid://...\") to find files again after they move.";
+const char *UID = "uid";
+const char *UID_DESCRIPTION = "The resource UID text, beginning with uid:// (e.g. uid://cmt5d6oyy2ayg).";
+
+const char *UNREGISTERED_TEXT = "No resource of the project has this UID (it may be mistyped, or its file was deleted). "
+								"project_path_to_uid gives the UID of an existing file.";
+const char *NOT_PROJECT_PATH_TEXT = "This UID is registered, but not to a file of the project.";
+const char *RESULT_LEAD = "Project path: ";
+
+} // namespace
+
+String QUORLToolUIDToProjectPath::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolUIDToProjectPath::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolUIDToProjectPath::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(UID)->set_description(UID_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolUIDToProjectPath::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(UID);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolUIDToProjectPath::execute(const Dictionary &p_arguments) {
+	const String uid_text = p_arguments[UID];
+	if (is_invalid_uid_text(uid_text)) {
+		return make_invalid_uid_error(uid_text);
+	}
+
+	ResourceUID *uids = ResourceUID::get_singleton();
+	const int64_t id = uids->text_to_id(uid_text);
+	if (!uids->has_id(id)) {
+		return make_error_result(UNREGISTERED_TEXT);
+	}
+
+	const String path = uids->get_id_path(id);
+	if (is_invalid_project_path(path)) {
+		return make_error_result(NOT_PROJECT_PATH_TEXT);
+	}
+	return make_success_result(String(RESULT_LEAD) + path, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot
