@@ -60,6 +60,15 @@ void write_folding_file(const String &p_path) {
 
 } // namespace
 
+Node *EditorScenes::OpenScene::root() const {
+	return _root_id != 0 && ObjectDB::get_instance(_root_id) == _root ? _root : nullptr;
+}
+
+void EditorScenes::OpenScene::set_root(Node *p_root) {
+	_root = p_root;
+	_root_id = p_root ? p_root->get_instance_id() : 0;
+}
+
 EditorScenes::EditorScenes() {}
 
 EditorScenes *EditorScenes::get_singleton() {
@@ -101,19 +110,26 @@ void EditorScenes::stop_editor_mode() {
 	current = -1;
 	editor_mode = false;
 	scene_parent = nullptr;
+	scene_parent_id = 0;
 	ResourceSaverInternals::set_resource_id_provider(nullptr);
 	ResourceSaverInternals::set_save_callback(nullptr);
 	ResourceLoaderInternals::set_abort_on_missing_resources(true);
 }
 
+Node *EditorScenes::get_scene_parent() const {
+	return scene_parent_id != 0 && ObjectDB::get_instance(scene_parent_id) == scene_parent ? scene_parent : nullptr;
+}
+
 void EditorScenes::set_scene_parent(Node *p_parent) {
 	Node *edited = get_edited_scene_root();
-	if (edited && edited->get_parent() == scene_parent && scene_parent) {
-		scene_parent->remove_child(edited);
+	Node *old_parent = get_scene_parent();
+	if (edited && old_parent && edited->get_parent() == old_parent) {
+		old_parent->remove_child(edited);
 	}
 	scene_parent = p_parent;
-	if (edited && scene_parent && edited->get_parent() == nullptr) {
-		scene_parent->add_child(edited);
+	scene_parent_id = p_parent ? p_parent->get_instance_id() : 0;
+	if (edited && p_parent && edited->get_parent() == nullptr) {
+		p_parent->add_child(edited);
 	}
 }
 
@@ -156,7 +172,7 @@ void EditorScenes::_hide(int p_index) {
 	if (p_index < 0 || p_index >= int(scenes.size())) {
 		return;
 	}
-	Node *root = scenes[size_t(p_index)].root;
+	Node *root = scenes[size_t(p_index)].root();
 	if (root && root->get_parent()) {
 		root->get_parent()->remove_child(root);
 	}
@@ -165,8 +181,9 @@ void EditorScenes::_hide(int p_index) {
 void EditorScenes::_show(int p_index) {
 	current = p_index;
 	Node *root = get_edited_scene_root();
-	if (root && scene_parent && root->get_parent() == nullptr) {
-		scene_parent->add_child(root);
+	Node *parent = get_scene_parent();
+	if (root && parent && root->get_parent() == nullptr) {
+		parent->add_child(root);
 	}
 	if (edited_scene_changed) {
 		edited_scene_changed();
@@ -190,14 +207,14 @@ Node *EditorScenes::get_scene_root(int p_index) const {
 	if (p_index < 0 || p_index >= int(scenes.size())) {
 		return nullptr;
 	}
-	return scenes[size_t(p_index)].root;
+	return scenes[size_t(p_index)].root();
 }
 
 String EditorScenes::get_scene_path(int p_index) const {
 	if (p_index < 0 || p_index >= int(scenes.size())) {
 		return String();
 	}
-	Node *root = scenes[size_t(p_index)].root;
+	Node *root = scenes[size_t(p_index)].root();
 	return root ? root->get_scene_file_path() : scenes[size_t(p_index)].path;
 }
 
@@ -205,7 +222,7 @@ PackedStringArray EditorScenes::get_open_scenes() const {
 	PackedStringArray list;
 	for (size_t i = 0; i < scenes.size(); i++) {
 		String path = get_scene_path(int(i));
-		if (scenes[i].root && !path.is_empty()) {
+		if (scenes[i].root() && !path.is_empty()) {
 			list.push_back(path);
 		}
 	}
@@ -268,7 +285,7 @@ Error EditorScenes::open_scene_from_path(const String &p_path) {
 		return err;
 	}
 	OpenScene scene;
-	scene.root = root;
+	scene.set_root(root);
 	scene.path = path;
 	_hide(current);
 	if (get_edited_scene_root() == nullptr && scenes[size_t(current)].path.is_empty()) {
@@ -297,8 +314,8 @@ Error EditorScenes::reload_scene_from_path(const String &p_path) {
 	if (edited) {
 		_hide(current);
 	}
-	free_root(scenes[size_t(index)].root);
-	scenes[size_t(index)].root = root;
+	free_root(scenes[size_t(index)].root());
+	scenes[size_t(index)].set_root(root);
 	scenes[size_t(index)].unsaved = false;
 	if (edited) {
 		_show(index);
@@ -309,7 +326,7 @@ Error EditorScenes::reload_scene_from_path(const String &p_path) {
 int EditorScenes::add_new_scene(Node *p_root) {
 	_ensure_tab();
 	OpenScene scene;
-	scene.root = p_root;
+	scene.set_root(p_root);
 	scene.unsaved = true;
 	_hide(current);
 	if (get_edited_scene_root() == nullptr && scenes[size_t(current)].path.is_empty()) {
@@ -324,7 +341,7 @@ int EditorScenes::add_new_scene(Node *p_root) {
 
 Error EditorScenes::_save(int p_index, const String &p_path) {
 	ERR_FAIL_INDEX_V(p_index, int(scenes.size()), ERR_INVALID_PARAMETER);
-	Node *root = scenes[size_t(p_index)].root;
+	Node *root = scenes[size_t(p_index)].root();
 	if (root == nullptr) {
 		ERR_PRINT("This operation can't be done without a tree root.");
 		return ERR_CANT_CREATE;
@@ -383,7 +400,7 @@ Error EditorScenes::save_scene_as(const String &p_path, bool p_with_preview) {
 Error EditorScenes::save_all_scenes() {
 	Error result = OK;
 	for (size_t i = 0; i < scenes.size(); i++) {
-		if (scenes[i].root && !get_scene_path(int(i)).is_empty()) {
+		if (scenes[i].root() && !get_scene_path(int(i)).is_empty()) {
 			Error err = _save(int(i), get_scene_path(int(i)));
 			if (err != OK) {
 				result = err;
@@ -399,7 +416,7 @@ void EditorScenes::close_scene(int p_index) {
 	if (edited) {
 		_hide(current);
 	}
-	free_root(scenes[size_t(p_index)].root);
+	free_root(scenes[size_t(p_index)].root());
 	scenes.erase(scenes.begin() + p_index);
 	if (scenes.empty()) {
 		scenes.push_back(OpenScene());
@@ -418,8 +435,8 @@ void EditorScenes::close_scene(int p_index) {
 void EditorScenes::close_all_scenes() {
 	_hide(current);
 	for (OpenScene &scene : scenes) {
-		free_root(scene.root);
-		scene.root = nullptr;
+		free_root(scene.root());
+		scene.set_root(nullptr);
 	}
 	scenes.clear();
 	scenes.push_back(OpenScene());

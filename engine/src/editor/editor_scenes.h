@@ -27,7 +27,7 @@ public:
 
 	// The node under which the edited scene's root lives (the editor's scene viewport); may be null.
 	void set_scene_parent(Node *p_parent);
-	Node *get_scene_parent() const { return scene_parent; }
+	Node *get_scene_parent() const;
 	// Called with the path of every file the editor saves (the file system rescans it).
 	void set_file_saved_callback(std::function<void(const String &p_path)> p_callback);
 	// Called when the edited scene changes (another tab, a scene opened or closed).
@@ -69,14 +69,22 @@ public:
 
 private:
 	struct OpenScene {
-		Node *root = nullptr;
 		String path;
 		bool unsaved = false;
+
+		// The root, or null once it has been freed elsewhere.
+		Node *root() const;
+		void set_root(Node *p_root);
+
+	private:
+		Node *_root = nullptr;
+		uint64_t _root_id = 0;
 	};
 
 	std::vector<OpenScene> scenes;
 	int current = -1;
 	Node *scene_parent = nullptr;
+	uint64_t scene_parent_id = 0;
 	bool editor_mode = false;
 	std::function<void(const String &)> file_saved;
 	std::function<void()> edited_scene_changed;

@@ -273,6 +273,15 @@ TEST_F(ResourcesEditorScenes, ScansImportImagesAndRegisterUids) {
 	EXPECT_TRUE(ResourceLoader::get_singleton()->load("uid://cetw63lncgd2n").is_valid());
 }
 
+TEST_F(ResourcesEditorScenes, TheTreeMayGoFirst) {
+	project->write("a.tscn", "[gd_scene format=3]\n\n[node name=\"A\" type=\"Node\"]\n");
+	ASSERT_EQ(scenes->open_scene_from_path("res://a.tscn"), OK);
+	internal::SceneLoop::finalize();
+	EXPECT_EQ(scenes->get_edited_scene_root(), nullptr);
+	EXPECT_EQ(scenes->get_scene_parent(), nullptr);
+	scenes->stop_editor_mode();
+}
+
 TEST_F(ResourcesEditorScenes, MainSceneComesFromTheProject) {
 	EXPECT_EQ(utf8(scenes->get_main_scene()), "");
 	resources_test::TempProject with_main("\n[application]\n\nrun/main_scene=\"res://main.tscn\"\n");
