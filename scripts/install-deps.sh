@@ -13,6 +13,8 @@ libgmock-dev
 libbenchmark-dev
 libssl-dev
 libpng-dev
+libjpeg-dev
+libwebp-dev
 zlib1g-dev
 python3
 iproute2
