@@ -162,6 +162,23 @@ void ClassRegistry::add_property_validator(const StringName &p_class, PropertyVa
 	record->property_validators.push_back(std::move(p_validator));
 }
 
+namespace {
+
+ScriptPropertyHooks &script_property_hooks() {
+	static ScriptPropertyHooks *hooks = new ScriptPropertyHooks();
+	return *hooks;
+}
+
+} // namespace
+
+void ClassRegistry::set_script_property_hooks(const ScriptPropertyHooks &p_hooks) {
+	script_property_hooks() = p_hooks;
+}
+
+const ScriptPropertyHooks &ClassRegistry::get_script_property_hooks() {
+	return script_property_hooks();
+}
+
 void ClassRegistry::add_property_list_extender(const StringName &p_class, PropertyListExtender p_extender) {
 	ClassRecord *record = get(p_class);
 	ERR_FAIL_NULL(record);

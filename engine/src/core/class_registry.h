@@ -38,6 +38,14 @@ using PropertyValidator = std::function<void(const Object *p_object, PropertyInf
 // Entries that an instance lists after its class's own properties (the engine's _get_property_list).
 using PropertyListExtender = std::function<void(const Object *p_object, std::vector<PropertyInfo> &r_list)>;
 
+// The variables that an object's script adds (the script support installs these): set and get
+// answer true when the script has the property; list appends them after the script slot.
+struct ScriptPropertyHooks {
+	std::function<bool(Object *p_object, const StringName &p_name, const Variant &p_value)> set;
+	std::function<bool(const Object *p_object, const StringName &p_name, Variant &r_value)> get;
+	std::function<void(const Object *p_object, std::vector<PropertyInfo> &r_list)> list;
+};
+
 // One class known to the engine: its own, or one registered by a loaded library.
 struct ClassRecord {
 	StringName name;
@@ -101,6 +109,8 @@ public:
 
 	static void add_property(const StringName &p_class, const PropertyInfo &p_info, const Variant &p_default, bool p_has_default = true);
 	static void add_property_validator(const StringName &p_class, PropertyValidator p_validator);
+	static void set_script_property_hooks(const ScriptPropertyHooks &p_hooks);
+	static const ScriptPropertyHooks &get_script_property_hooks();
 	static void add_property_list_extender(const StringName &p_class, PropertyListExtender p_extender);
 	static void add_signal(const StringName &p_class, const MethodInfo &p_signal);
 	// Binds a method that can be called by name (Object::call, call_deferred, Callable by name).

@@ -125,6 +125,10 @@ void Object::set(const StringName &p_property, const Variant &p_value) {
 	}
 	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
 	if (record == nullptr) {
+		const internal::ScriptPropertyHooks &hooks = internal::ClassRegistry::get_script_property_hooks();
+		if (hooks.set && _od->script.get_type() == Variant::OBJECT) {
+			hooks.set(this, p_property, p_value);
+		}
 		return;
 	}
 	Variant value = p_value;
@@ -167,6 +171,10 @@ Variant Object::get(const StringName &p_property) const {
 	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
 	if (record != nullptr) {
 		return record->default_value;
+	}
+	const internal::ScriptPropertyHooks &hooks = internal::ClassRegistry::get_script_property_hooks();
+	if (hooks.get && _od->script.get_type() == Variant::OBJECT && hooks.get(this, p_property, ret)) {
+		return ret;
 	}
 	return Variant();
 }
@@ -249,6 +257,14 @@ TypedArray<Dictionary> Object::get_property_list() const {
 	// The script slot (scripts themselves do not list one), then the metadata, as the engine lists them.
 	if (!is_class("Script")) {
 		list.push_back(Dictionary(PropertyInfo(Variant::OBJECT, "script", PROPERTY_HINT_RESOURCE_TYPE, "Script", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NEVER_DUPLICATE)));
+	}
+	const internal::ScriptPropertyHooks &hooks = internal::ClassRegistry::get_script_property_hooks();
+	if (hooks.list && _od->script.get_type() == Variant::OBJECT) {
+		std::vector<PropertyInfo> variables;
+		hooks.list(this, variables);
+		for (const PropertyInfo &info : variables) {
+			list.push_back(Dictionary(info));
+		}
 	}
 	for (const auto &entry : _od->meta) {
 		list.push_back(Dictionary(PropertyInfo(entry.second.get_type(), StringName(String("metadata/") + String(entry.first)), PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT)));

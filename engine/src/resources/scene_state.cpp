@@ -4,6 +4,7 @@
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/script.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
 #include "core/class_registry.h"
@@ -162,6 +163,14 @@ Variant property_default_from_stack(const Node *p_node, const StringName &p_prop
 		}
 	}
 	Variant value;
+	// The editor knows the defaults of exported script variables; a game does not.
+	if (Engine::get_singleton()->is_editor_hint()) {
+		Ref<Script> script = p_node->get_script();
+		if (script.is_valid() && script->_get_exported_default(p_property, value)) {
+			r_valid = true;
+			return value;
+		}
+	}
 	if (ClassCatalogue::get_property_default(StringName(p_node->get_class()), p_property, value)) {
 		r_valid = true;
 		return value;

@@ -6,7 +6,9 @@
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
+#include "core/object_data.h"
 #include "variant/text_formats.h"
+#include "variant/variant_ops.h"
 
 namespace godot {
 
@@ -194,7 +196,52 @@ String Script::get_source_code() const {
 }
 
 void Script::set_source_code(const String &source) {
+	std::lock_guard<std::mutex> lock(_info_mutex);
 	_source = source;
+	_info.reset();
+}
+
+std::shared_ptr<Script::_SourceInfo> Script::_cached_info() const {
+	std::lock_guard<std::mutex> lock(_info_mutex);
+	if (!_info) {
+		_info = std::make_shared<_SourceInfo>(_get_source_info());
+	}
+	return _info;
+}
+
+TypedArray<Dictionary> Script::_get_exported_properties() const {
+	std::vector<Ref<Script>> chain;
+	for (Ref<Script> script(const_cast<Script *>(this)); script.is_valid() && chain.size() < 16; script = script->get_base_script()) {
+		bool seen = false;
+		for (const Ref<Script> &known : chain) {
+			seen = seen || known == script;
+		}
+		if (seen) {
+			break;
+		}
+		chain.insert(chain.begin(), script);
+	}
+	TypedArray<Dictionary> list;
+	for (const Ref<Script> &script : chain) {
+		TypedArray<Dictionary> own = script->_cached_info()->properties;
+		for (int64_t i = 0; i < own.size(); i++) {
+			list.push_back(own[i]);
+		}
+	}
+	return list;
+}
+
+bool Script::_get_exported_default(const StringName &p_name, Variant &r_value) const {
+	Ref<Script> script(const_cast<Script *>(this));
+	for (int depth = 0; script.is_valid() && depth < 16; depth++) {
+		std::shared_ptr<_SourceInfo> info = script->_cached_info();
+		if (info->defaults.has(String(p_name))) {
+			r_value = info->defaults[String(p_name)];
+			return true;
+		}
+		script = script->get_base_script();
+	}
+	return false;
 }
 
 Error Script::reload(bool keep_state) {
@@ -202,7 +249,7 @@ Error Script::reload(bool keep_state) {
 }
 
 Ref<Script> Script::get_base_script() const {
-	_SourceInfo info = _get_source_info();
+	_SourceInfo info = *_cached_info();
 	if (info.extends_path.is_empty()) {
 		return Ref<Script>();
 	}
@@ -210,7 +257,7 @@ Ref<Script> Script::get_base_script() const {
 }
 
 StringName Script::get_instance_base_type() const {
-	_SourceInfo info = _get_source_info();
+	_SourceInfo info = *_cached_info();
 	if (!info.extends_path.is_empty()) {
 		Ref<Script> base = get_base_script();
 		return base.is_valid() && base.ptr() != this ? base->get_instance_base_type() : StringName();
@@ -219,7 +266,7 @@ StringName Script::get_instance_base_type() const {
 }
 
 bool Script::has_script_signal(const StringName &signal_name) const {
-	TypedArray<Dictionary> signals = _get_source_info().signals;
+	TypedArray<Dictionary> signals = _cached_info()->signals;
 	for (int64_t i = 0; i < signals.size(); i++) {
 		Dictionary signal = signals[i];
 		if (StringName(signal.get("name", String())) == signal_name) {
@@ -230,27 +277,27 @@ bool Script::has_script_signal(const StringName &signal_name) const {
 }
 
 TypedArray<Dictionary> Script::get_script_property_list() {
-	return _get_source_info().properties;
+	return _cached_info()->properties;
 }
 
 TypedArray<Dictionary> Script::get_script_method_list() {
-	return _get_source_info().methods;
+	return _cached_info()->methods;
 }
 
 TypedArray<Dictionary> Script::get_script_signal_list() {
-	return _get_source_info().signals;
+	return _cached_info()->signals;
 }
 
 Dictionary Script::get_script_constant_map() {
-	return _get_source_info().constants;
+	return _cached_info()->constants;
 }
 
 Variant Script::get_property_default_value(const StringName &property) {
-	return _get_source_info().defaults.get(String(property), Variant());
+	return _cached_info()->defaults.get(String(property), Variant());
 }
 
 bool Script::is_tool() const {
-	return _get_source_info().tool;
+	return _cached_info()->tool;
 }
 
 bool Script::is_abstract() const {
@@ -271,7 +318,72 @@ Variant GDScript::new__internal(const Variant **p_args, int64_t p_arg_count) {
 
 namespace internal {
 
+namespace {
+
+// The exported variable of an object's script that has this name, or an empty dictionary.
+Dictionary exported_property(const Object *p_object, const StringName &p_name, Ref<Script> &r_script) {
+	r_script = p_object->get_script();
+	if (r_script.is_null()) {
+		return Dictionary();
+	}
+	TypedArray<Dictionary> properties = r_script->_get_exported_properties();
+	for (int64_t i = 0; i < properties.size(); i++) {
+		Dictionary property = properties[i];
+		if (StringName(property.get("name", String())) == p_name) {
+			return property;
+		}
+	}
+	return Dictionary();
+}
+
+} // namespace
+
+// Objects with a script hold the values of its exported variables.
+void install_script_property_hooks() {
+	ScriptPropertyHooks hooks;
+	hooks.set = [](Object *p_object, const StringName &p_name, const Variant &p_value) {
+		Ref<Script> script;
+		Dictionary property = exported_property(p_object, p_name, script);
+		if (property.is_empty()) {
+			return false;
+		}
+		Variant value = p_value;
+		Variant::Type type = Variant::Type(int64_t(property.get("type", 0)));
+		if (type != Variant::NIL && value.get_type() != type && value.get_type() != Variant::NIL) {
+			if (!Variant::can_convert_strict(value.get_type(), type)) {
+				return true;
+			}
+			value = variant_convert(value, type);
+		}
+		p_object->_data().properties[p_name] = value;
+		return true;
+	};
+	hooks.get = [](const Object *p_object, const StringName &p_name, Variant &r_value) {
+		Ref<Script> script;
+		Dictionary property = exported_property(p_object, p_name, script);
+		if (property.is_empty()) {
+			return false;
+		}
+		if (!script->_get_exported_default(p_name, r_value)) {
+			r_value = Variant();
+		}
+		return true;
+	};
+	hooks.list = [](const Object *p_object, std::vector<PropertyInfo> &r_list) {
+		Ref<Script> script = p_object->get_script();
+		if (script.is_null()) {
+			return;
+		}
+		TypedArray<Dictionary> properties = script->_get_exported_properties();
+		for (int64_t i = 0; i < properties.size(); i++) {
+			r_list.push_back(PropertyInfo::from_dict(properties[i]));
+		}
+	};
+	ClassRegistry::set_script_property_hooks(hooks);
+}
+
 GODOT_STANDIN_REGISTER_TYPES(register_script_types, 160) {
+	install_script_property_hooks();
 	ClassRegistry::register_engine_class<Script>(true);
 	ClassRegistry::register_engine_class<GDScript>();
 	ClassRegistry::add_property("GDScript", PropertyInfo(Variant::STRING, "script/source", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_STORAGE | PROPERTY_USAGE_INTERNAL), String());

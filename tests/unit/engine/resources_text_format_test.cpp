@@ -8,6 +8,7 @@
 #include <godot_cpp/classes/resource_uid.hpp>
 
 #include "editor/editor_scenes.h"
+#include "io/services.h"
 #include "resources/resource_format_text.h"
 #include "resources/resource_loader_internal.h"
 #include "resources_test_support.h"
@@ -35,14 +36,6 @@ Ref<Resource> load(const char *p_path) {
 	return ResourceLoader::get_singleton()->load(p_path);
 }
 
-std::string without_line(std::string p_text, const std::string &p_line) {
-	size_t at = p_text.find(p_line + "\n");
-	if (at != std::string::npos) {
-		p_text.erase(at, p_line.size() + 1);
-	}
-	return p_text;
-}
-
 // The project of the golden scenes: an image with the import the editor made, and a script.
 class ResourcesTextFormat : public ::testing::Test {
 protected:
@@ -57,6 +50,7 @@ protected:
 	}
 
 	void TearDown() override {
+		internal::set_editor_hint(false);
 		internal::EditorScenes::get_singleton()->stop_editor_mode();
 		ResourceUID::get_singleton()->_clear();
 		project.reset();
@@ -64,6 +58,7 @@ protected:
 
 	// The engine's editor knows the files' uids from its UID table.
 	void use_editor_uids() {
+		internal::set_editor_hint(true);
 		internal::EditorScenes::get_singleton()->start_editor_mode();
 		ResourceUID *uids = ResourceUID::get_singleton();
 		uids->_clear();
@@ -133,8 +128,8 @@ TEST_F(ResourcesTextFormat, ScenesSavedFromAScriptMatchTheEngine) {
 	const char *ids[4] = { "1_t8eex", "2_ups1v", "3_mevm6", "RectangleShape2D_kqhyf" };
 	build_scenes("", "1_1vrrm", ids);
 	EXPECT_EQ(project->read("enemy.tscn"), golden("scenes/enemy.tscn"));
-	// Exported script variables are not known without a script interpreter.
-	EXPECT_EQ(project->read("level.tscn"), without_line(golden("scenes/level.tscn"), "speed = 5.0"));
+	// Outside the editor the script's exported default is written too.
+	EXPECT_EQ(project->read("level.tscn"), golden("scenes/level.tscn"));
 
 	Variant material_value = ClassDBSingleton::get_singleton()->instantiate("StandardMaterial3D");
 	Ref<Resource> material = material_value;
@@ -174,6 +169,7 @@ TEST_F(ResourcesTextFormat, GoldenFilesReadBackToTheSameText) {
 		EXPECT_EQ(project->read(file), golden(std::string("scenes/") + file));
 	}
 	// Files saved outside the editor carry no uid.
+	internal::set_editor_hint(false);
 	internal::EditorScenes::get_singleton()->stop_editor_mode();
 	for (const char *file : { "enemy.tscn", "level.tscn", "mat.tres" }) {
 		SCOPED_TRACE(file);
@@ -232,6 +228,17 @@ TEST_F(ResourcesTextFormat, ReadingRebuildsTheTreeWithOwnersAndInstances) {
 		EXPECT_EQ(utf8(String(node->get_owner()->get_name())), row.owner);
 	}
 	EXPECT_EQ(utf8(String(root->get_node_or_null(NodePath("Hud/Label"))->get("text"))), "Hi\n\"quoted\"");
+	Node *logic = root->get_node_or_null(NodePath("Logic"));
+	EXPECT_EQ(logic->get("speed"), Variant(5.0));
+	logic->set("speed", 7);
+	EXPECT_EQ(logic->get("speed"), Variant(7.0));
+	bool listed = false;
+	TypedArray<Dictionary> properties = logic->get_property_list();
+	for (int64_t i = 0; i < properties.size(); i++) {
+		Dictionary property = properties[i];
+		listed = listed || (String(property["name"]) == String("speed") && int64_t(property["usage"]) == 4102);
+	}
+	EXPECT_TRUE(listed);
 	EXPECT_EQ(Vector2(root->get_node_or_null(NodePath("Enemy"))->get("position")), Vector2(100, 50));
 	EXPECT_EQ(utf8(root->get_node_or_null(NodePath("Enemy"))->get_scene_file_path()), "res://enemy.tscn");
 	Ref<Resource> shape = root->get_node_or_null(NodePath("Body"))->get("shape");

@@ -7,6 +7,9 @@
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/typed_array.hpp>
 
+#include <memory>
+#include <mutex>
+
 namespace godot {
 
 class Script : public Resource {
@@ -50,6 +53,15 @@ public:
 		Dictionary constants;
 	};
 	_SourceInfo _get_source_info() const;
+	// The exported variables of this script and the scripts it extends, base first.
+	TypedArray<Dictionary> _get_exported_properties() const;
+	// The default of an exported variable of this script or a base script.
+	bool _get_exported_default(const StringName &p_name, Variant &r_value) const;
+
+private:
+	mutable std::mutex _info_mutex;
+	mutable std::shared_ptr<_SourceInfo> _info;
+	std::shared_ptr<_SourceInfo> _cached_info() const;
 };
 
 } // namespace godot
