@@ -1,16 +1,22 @@
 #include "quorl_tool_manager.h"
 
+#include "quorl_tool_add_node.h"
+#include "quorl_tool_add_resource.h"
 #include "quorl_tool_add_scene.h"
 #include "quorl_tool_create_scene.h"
+#include "quorl_tool_delete_node.h"
 #include "quorl_tool_delete_scene.h"
+#include "quorl_tool_duplicate_node.h"
 #include "quorl_tool_get_project_info.h"
 #include "quorl_tool_get_scene_file_content.h"
 #include "quorl_tool_get_scene_tree.h"
+#include "quorl_tool_move_node.h"
 #include "quorl_tool_open_scene.h"
 #include "quorl_tool_project_path_to_uid.h"
 #include "quorl_tool_set_anchor_preset.h"
 #include "quorl_tool_set_anchor_values.h"
 #include "quorl_tool_uid_to_project_path.h"
+#include "quorl_tool_update_property.h"
 
 #include <godot_cpp/variant/utility_functions.hpp>
 
@@ -27,12 +33,18 @@ QUORLToolManager::QUORLToolManager() {
 	add_tool<QUORLToolGetSceneFileContent>();
 	add_tool<QUORLToolUIDToProjectPath>();
 	add_tool<QUORLToolProjectPathToUID>();
+	add_tool<QUORLToolAddNode>();
+	add_tool<QUORLToolAddResource>();
 	add_tool<QUORLToolAddScene>();
 	add_tool<QUORLToolCreateScene>();
 	add_tool<QUORLToolOpenScene>();
+	add_tool<QUORLToolUpdateProperty>();
+	add_tool<QUORLToolDeleteNode>();
 	add_tool<QUORLToolDeleteScene>();
 	add_tool<QUORLToolSetAnchorPreset>();
 	add_tool<QUORLToolSetAnchorValues>();
+	add_tool<QUORLToolDuplicateNode>();
+	add_tool<QUORLToolMoveNode>();
 }
 
 Ref<QUORLBaseTool> QUORLToolManager::get_tool(const String &p_name) const {

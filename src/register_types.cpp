@@ -13,20 +13,26 @@
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
+#include "quorl_tool_add_node.h"
+#include "quorl_tool_add_resource.h"
 #include "quorl_tool_add_scene.h"
 #include "quorl_tool_call_result.h"
 #include "quorl_tool_create_scene.h"
+#include "quorl_tool_delete_node.h"
 #include "quorl_tool_delete_scene.h"
+#include "quorl_tool_duplicate_node.h"
 #include "quorl_tool_get_project_info.h"
 #include "quorl_tool_get_scene_file_content.h"
 #include "quorl_tool_get_scene_tree.h"
 #include "quorl_tool_manager.h"
+#include "quorl_tool_move_node.h"
 #include "quorl_tool_open_scene.h"
 #include "quorl_tool_parameter.h"
 #include "quorl_tool_project_path_to_uid.h"
 #include "quorl_tool_set_anchor_preset.h"
 #include "quorl_tool_set_anchor_values.h"
 #include "quorl_tool_uid_to_project_path.h"
+#include "quorl_tool_update_property.h"
 
 using namespace godot;
 
@@ -45,12 +51,18 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetSceneFileContent);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolUIDToProjectPath);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolProjectPathToUID);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolAddNode);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolAddResource);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolAddScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolCreateScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolOpenScene);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolUpdateProperty);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteNode);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorPreset);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorValues);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolDuplicateNode);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolMoveNode);
 	GDREGISTER_INTERNAL_CLASS(QUORLReceivedHTTPRequest);
 	GDREGISTER_INTERNAL_CLASS(QUORLHTTPServer);
 	GDREGISTER_INTERNAL_CLASS(QUORLMCPServer);

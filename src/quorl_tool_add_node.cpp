@@ -1,0 +1,90 @@
+#include "quorl_tool_add_node.h"
+
+#include <godot_cpp/classes/class_db_singleton.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/ref_counted.hpp>
+#include <godot_cpp/core/memory.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *NAME = "add_node";
+const char *DESCRIPTION = "Adds a new node of an engine class under a parent node of the scene open in the editor, then saves the scene. "
+						  "Node paths are relative to the scene root (e.g. \"Player\" or \"UI/Panel\"); the root's own name names the root.";
+const char *PARENT_PATH_DESCRIPTION = "Path of the parent node, relative to the scene root (e.g. \"Player\"); the root's name adds the node directly under the root.";
+const char *NODE_TYPE_DESCRIPTION = "Engine class of the new node, case-sensitive (e.g. Node2D, Sprite2D, Label, CollisionShape2D, Camera3D).";
+const char *NODE_NAME_DESCRIPTION = "Name of the new node; no other child of the parent may have it.";
+const char *NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another node_name.";
+const char *ADDED_TEXT = "Node added and the scene saved.";
+
+} // namespace
+
+String QUORLToolAddNode::get_name() const {
+	return NAME;
+}
+
+String QUORLToolAddNode::get_description() const {
+	return DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolAddNode::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(PARENT_PATH)->set_description(PARENT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_TYPE)->set_description(NODE_TYPE_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_NAME)->set_description(NODE_NAME_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolAddNode::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(PARENT_PATH);
+	required.push_back(NODE_TYPE);
+	required.push_back(NODE_NAME);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments) {
+	const String parent_path = p_arguments[PARENT_PATH];
+	const String node_type = p_arguments[NODE_TYPE];
+	const String node_name = p_arguments[NODE_NAME];
+
+	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
+	if (root == nullptr) {
+		return make_no_open_scene_error();
+	}
+	Node *parent = find_node_by_path(root, parent_path);
+	if (parent == nullptr) {
+		return make_missing_node_error(parent_path);
+	}
+	if (parent->find_child(node_name, false, true) != nullptr) {
+		return make_error_result(NAME_TAKEN_TEXT);
+	}
+	const Ref<QUORLToolCallResult> type_check = validate_node_type(node_type);
+	if (type_check->is_error()) {
+		return type_check;
+	}
+
+	const Variant instance = ClassDBSingleton::get_singleton()->instantiate(node_type);
+	Object *object = instance;
+	Node *node = Object::cast_to<Node>(object);
+	if (node == nullptr) {
+		// A reference-counted instance goes with the variant; any other object is freed here.
+		if (object != nullptr && Object::cast_to<RefCounted>(object) == nullptr) {
+			memdelete(object);
+		}
+		return make_node_type_not_instantiable_error(node_type);
+	}
+
+	node->set_name(node_name);
+	parent->add_child(node, false, Node::INTERNAL_MODE_DISABLED);
+	node->set_owner(root);
+	const Ref<QUORLToolCallResult> saved = save_edited_scene();
+	if (saved->is_error()) {
+		return saved;
+	}
+	return make_success_result(ADDED_TEXT);
+}
+
+} // namespace godot

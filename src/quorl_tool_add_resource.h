@@ -1,0 +1,43 @@
+#ifndef QUORL_TOOL_ADD_RESOURCE_H
+#define QUORL_TOOL_ADD_RESOURCE_H
+
+#include "quorl_base_tool.h"
+#include "quorl_logger.h"
+
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/classes/resource.hpp>
+
+namespace godot {
+
+// Gives a node property of the edited scene a new resource of an engine class, or one loaded from the project.
+class QUORLToolAddResource : public QUORLBaseTool {
+	GDCLASS(QUORLToolAddResource, QUORLBaseTool)
+
+	Ref<QUORLLogger> logger;
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	static constexpr const char *NODE_PATH = "node_path";
+	static constexpr const char *PROPERTY_PATH = "property_path";
+	static constexpr const char *RESOURCE = "resource";
+	static constexpr const char *RESOURCE_PROPERTIES = "resource_properties";
+	static constexpr const char *LOGGER_NAME = "AddResource";
+
+	QUORLToolAddResource();
+	~QUORLToolAddResource();
+
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	TypedArray<String> get_required_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+
+	// The resource at a project path; null when the path is refused or nothing loads.
+	static Ref<Resource> load_resource_reference(const String &p_path);
+};
+
+} // namespace godot
+
+#endif // QUORL_TOOL_ADD_RESOURCE_H

@@ -1,0 +1,86 @@
+#include "quorl_tool_move_node.h"
+
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/variant/node_path.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *NAME = "move_node";
+const char *DESCRIPTION = "Moves a node, with its children, under another parent node in the scene open in the editor (it becomes the new parent's last child), then saves the scene. "
+						  "The answer gives the node's new path.";
+const char *NODE_PATH_DESCRIPTION = "Path of the node to move, relative to the scene root (e.g. \"Player/Sprite\"). The scene root cannot be moved.";
+const char *NEW_PARENT_PATH_DESCRIPTION = "Path of the new parent, relative to the scene root; the root's own name moves the node directly under the root. It must not be the node itself or one of its descendants.";
+const char *KEEP_GLOBAL_TRANSFORM_DESCRIPTION = "true (the default) keeps the node where it is on screen or in the world; false keeps its local position, rotation and scale, relative to the new parent.";
+const char *ROOT_TEXT = "The scene root cannot be moved; move one of its children instead.";
+const char *SELF_PARENT_TEXT = "A node cannot become its own parent; give another new_parent_path.";
+const char *SAME_PARENT_TEXT = "The node is already a child of this parent; nothing was moved.";
+const char *UNDER_ITSELF_TEXT = "A node cannot be moved under one of its own descendants; give a new_parent_path outside the node's subtree.";
+const char *MOVED_TEXT = "Node moved and the scene saved. Its new path is ";
+
+} // namespace
+
+String QUORLToolMoveNode::get_name() const {
+	return NAME;
+}
+
+String QUORLToolMoveNode::get_description() const {
+	return DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolMoveNode::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NEW_PARENT_PATH)->set_description(NEW_PARENT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(KEEP_GLOBAL_TRANSFORM)->set_description(KEEP_GLOBAL_TRANSFORM_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_BOOLEAN));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolMoveNode::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(NODE_PATH);
+	required.push_back(NEW_PARENT_PATH);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_arguments) {
+	const String node_path = p_arguments[NODE_PATH];
+	const String new_parent_path = p_arguments[NEW_PARENT_PATH];
+	const bool keep_global_transform = p_arguments.get(KEEP_GLOBAL_TRANSFORM, true);
+
+	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
+	if (root == nullptr) {
+		return make_no_open_scene_error();
+	}
+	Node *node = find_node_by_path(root, node_path);
+	if (node == nullptr) {
+		return make_node_not_found_error(node_path);
+	}
+	if (node == root) {
+		return make_error_result(ROOT_TEXT);
+	}
+	Node *new_parent = find_node_by_path(root, new_parent_path);
+	if (new_parent == nullptr) {
+		return make_missing_node_error(new_parent_path);
+	}
+	if (new_parent == node) {
+		return make_error_result(SELF_PARENT_TEXT);
+	}
+	if (node->get_parent() == new_parent) {
+		return make_error_result(SAME_PARENT_TEXT);
+	}
+	if (node->is_ancestor_of(new_parent)) {
+		return make_error_result(UNDER_ITSELF_TEXT);
+	}
+
+	node->reparent(new_parent, keep_global_transform);
+	const Ref<QUORLToolCallResult> saved = save_edited_scene();
+	if (saved->is_error()) {
+		return saved;
+	}
+	return make_success_result(String(MOVED_TEXT) + String(root->get_path_to(node, false)));
+}
+
+} // namespace godot

@@ -1,0 +1,96 @@
+#include "quorl_tool_update_property.h"
+
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/variant/packed_string_array.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *NAME = "update_property";
+const char *DESCRIPTION = "Sets a property of a node in the scene open in the editor from a Godot value text, saves the scene and checks that the property reads back the value sent. "
+						  "A property of a resource that the node holds is reached by joining names with \":\" (e.g. \"shape:size\").";
+const char *NODE_PATH_DESCRIPTION = "Path of the node, relative to the scene root (e.g. \"Player/Sprite\"); the root's own name names the root.";
+const char *PROPERTY_PATH_DESCRIPTION = "Name of the property as the engine names it (e.g. \"position\", \"text\", \"modulate\", \"theme_override_colors/font_color\"); "
+										"for a property of a resource held by the node, join the names with \":\" (e.g. \"shape:size\", \"material:albedo_color\").";
+const char *VALUE_DESCRIPTION = "The new value as a Godot value text, as var_to_str writes it: 42, 1.5, true, \"quoted text\", Vector2(10, 20), Color(1, 0, 0, 1), "
+								"or load:res://path/to/resource.tres to assign a resource of the project. Give the property's own type (1.0, not 1, for a float property).";
+const char *READ_BACK_TEXT = "The property was set and the scene saved, but the property does not read back the value sent (the engine converted or refused it; send a value of the property's own type, e.g. 1.0 rather than 1 for a float): ";
+const char *READ_BACK_NODE_TEXT = " on node ";
+const char *UPDATED_TEXT = "Property set and the scene saved.";
+
+// Values of different types always differ; values of one type by the engine's comparison.
+bool reads_back(const Variant &p_read, const Variant &p_sent) {
+	return p_read.get_type() == p_sent.get_type() && !(p_read != p_sent);
+}
+
+} // namespace
+
+String QUORLToolUpdateProperty::get_name() const {
+	return NAME;
+}
+
+String QUORLToolUpdateProperty::get_description() const {
+	return DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolUpdateProperty::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(PROPERTY_PATH)->set_description(PROPERTY_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(VALUE)->set_description(VALUE_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolUpdateProperty::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(NODE_PATH);
+	required.push_back(PROPERTY_PATH);
+	required.push_back(VALUE);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_arguments) {
+	const String node_path = p_arguments[NODE_PATH];
+	const String property_path = p_arguments[PROPERTY_PATH];
+	const String value_text = p_arguments[VALUE];
+
+	if (value_text.contains(QUORLBaseTool::REFUSED_VALUE_FRAGMENT)) {
+		return make_refused_value_error();
+	}
+	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
+	if (root == nullptr) {
+		return make_no_open_scene_error();
+	}
+	Node *node = find_node_by_path(root, node_path);
+	if (node == nullptr) {
+		return make_node_not_found_error(node_path);
+	}
+	const PackedStringArray parts = property_path.split(QUORLBaseTool::PROPERTY_PATH_SEPARATOR, true, 0);
+	const String property = parts[parts.size() - 1];
+	Object *owner = resolve_property_path(node, parts.slice(0, parts.size() - 1));
+	if (owner == nullptr) {
+		return make_property_not_found_error(property_path, node_path);
+	}
+	const Ref<QUORLToolCallResult> value_check = validate_value_text(value_text);
+	if (value_check->is_error()) {
+		return value_check;
+	}
+	const Variant value = parse_value_text(value_text);
+	if (!has_listed_property(owner, property)) {
+		return make_property_not_found_error(property, node_path);
+	}
+
+	owner->set(property, value);
+	const Ref<QUORLToolCallResult> saved = save_edited_scene();
+	if (saved->is_error()) {
+		return saved;
+	}
+	if (!reads_back(owner->get(property), value)) {
+		return make_error_result(String(READ_BACK_TEXT) + property_path + String(READ_BACK_NODE_TEXT) + node_path);
+	}
+	return make_success_result(UPDATED_TEXT);
+}
+
+} // namespace godot

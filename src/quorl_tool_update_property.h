@@ -1,0 +1,29 @@
+#ifndef QUORL_TOOL_UPDATE_PROPERTY_H
+#define QUORL_TOOL_UPDATE_PROPERTY_H
+
+#include "quorl_base_tool.h"
+
+namespace godot {
+
+// Sets a property (possibly of an object the node holds) from a value text, saves the scene and reads it back.
+class QUORLToolUpdateProperty : public QUORLBaseTool {
+	GDCLASS(QUORLToolUpdateProperty, QUORLBaseTool)
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	static constexpr const char *NODE_PATH = "node_path";
+	static constexpr const char *PROPERTY_PATH = "property_path";
+	static constexpr const char *VALUE = "value";
+
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	TypedArray<String> get_required_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+};
+
+} // namespace godot
+
+#endif // QUORL_TOOL_UPDATE_PROPERTY_H
