@@ -16,6 +16,7 @@
 #include "core/message_queue.h"
 #include "core/print.h"
 #include "editor/editor_node.h"
+#include "editor/editor_scenes.h"
 #include "io/services.h"
 #include "scene/scene_loop.h"
 #include "variant/text_formats.h"
@@ -211,6 +212,14 @@ bool HostRunner::start_main_loop() {
 		internal::SceneLoop::set_project_viewport_size(project_viewport_size());
 		internal::EditorNode *editor = memnew(internal::EditorNode);
 		tree->get_root()->add_child(editor);
+		// A scene named on the command line opens in the editor, as with the engine.
+		if (!options.scene.empty()) {
+			String scene = to_string(options.scene);
+			if (!scene.begins_with("res://")) {
+				scene = ProjectSettings::get_singleton()->localize_path(scene);
+			}
+			internal::EditorScenes::get_singleton()->open_scene_from_path(scene);
+		}
 		return true;
 	}
 	Vector2 size = project_viewport_size();

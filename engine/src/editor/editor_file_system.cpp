@@ -9,6 +9,7 @@
 #include "core/class_registry.h"
 #include "core/engine_types.h"
 #include "editor/editor_file_types.h"
+#include "resources/project_scan.h"
 
 #include <algorithm>
 
@@ -83,6 +84,8 @@ double EditorFileSystem::get_scanning_progress() const {
 // The tree is rebuilt at once; as with the engine's background scan, the change is announced later,
 // from the main loop.
 void EditorFileSystem::scan() {
+	// New images get imported and new files' uids registered, as the engine's scan does.
+	internal::ProjectScan::scan();
 	EditorFileSystemDirectory *root = memnew(EditorFileSystemDirectory);
 	scan_folder(root, "res://");
 	memdelete(_root);
@@ -104,6 +107,7 @@ void EditorFileSystem::scan_sources() {
 }
 
 void EditorFileSystem::update_file(const String &path) {
+	internal::ProjectScan::update_file(path);
 	scan();
 }
 

@@ -10,6 +10,7 @@
 #include <godot_cpp/core/error_macros.hpp>
 
 #include "editor/editor_node.h"
+#include "editor/editor_scenes.h"
 
 namespace godot {
 
@@ -146,32 +147,37 @@ void EditorInterface::edit_resource(const Ref<Resource> &resource) {
 void EditorInterface::edit_node(Node *node) {
 }
 
-// Scenes are not opened by the stand-in's editor yet: no scene is edited or playing.
+// Scene management is the editor's scene tabs.
 void EditorInterface::open_scene_from_path(const String &scene_filepath) {
+	internal::EditorScenes::get_singleton()->open_scene_from_path(scene_filepath);
 }
 
 void EditorInterface::reload_scene_from_path(const String &scene_filepath) {
+	internal::EditorScenes::get_singleton()->reload_scene_from_path(scene_filepath);
 }
 
 PackedStringArray EditorInterface::get_open_scenes() const {
-	return PackedStringArray();
+	return internal::EditorScenes::get_singleton()->get_open_scenes();
 }
 
 Node *EditorInterface::get_edited_scene_root() const {
-	return nullptr;
+	return internal::EditorScenes::get_singleton()->get_edited_scene_root();
 }
 
 Error EditorInterface::save_scene() {
-	return OK;
+	return internal::EditorScenes::get_singleton()->save_scene();
 }
 
 void EditorInterface::save_scene_as(const String &path, bool with_preview) {
+	internal::EditorScenes::get_singleton()->save_scene_as(path, with_preview);
 }
 
 void EditorInterface::save_all_scenes() {
+	internal::EditorScenes::get_singleton()->save_all_scenes();
 }
 
 void EditorInterface::mark_scene_as_unsaved() {
+	internal::EditorScenes::get_singleton()->mark_scene_as_unsaved();
 }
 
 void EditorInterface::play_main_scene() {

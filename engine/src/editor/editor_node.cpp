@@ -7,6 +7,7 @@
 #include <godot_cpp/classes/editor_selection.hpp>
 #include <godot_cpp/classes/h_box_container.hpp>
 #include <godot_cpp/classes/panel.hpp>
+#include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/script_editor.hpp>
 #include <godot_cpp/classes/v_box_container.hpp>
 #include <godot_cpp/core/error_macros.hpp>
@@ -16,6 +17,8 @@
 #include "core/extension_interface.h"
 #include "editor/editor_gui.h"
 #include "editor/editor_log.h"
+#include "editor/editor_scenes.h"
+#include "resources/project_scan.h"
 
 namespace godot::internal {
 
@@ -42,6 +45,21 @@ EditorNode::EditorNode() {
 	add_child(file_system);
 
 	_build_gui();
+
+	// The edited scene's root lives under the scene viewport; saved files are rescanned.
+	EditorScenes *scenes = EditorScenes::get_singleton();
+	scenes->start_editor_mode();
+	scenes->set_scene_parent(scene_root);
+	scenes->set_file_saved_callback([](const String &p_path) {
+		if (singleton != nullptr && singleton->file_system != nullptr) {
+			singleton->file_system->update_file(p_path);
+		}
+	});
+	scenes->set_edited_scene_changed_callback([]() {
+		if (singleton != nullptr && singleton->is_inside_tree()) {
+			singleton->get_tree()->set_edited_scene_root(EditorScenes::get_singleton()->get_edited_scene_root());
+		}
+	});
 
 	EditorInterfaceData &data = editor_interface->_editor_data();
 	data.base_control = base_control;
@@ -75,6 +93,10 @@ EditorNode::EditorNode() {
 
 EditorNode::~EditorNode() {
 	exiting = true;
+	EditorScenes *scenes = EditorScenes::get_singleton();
+	scenes->set_file_saved_callback(nullptr);
+	scenes->set_edited_scene_changed_callback(nullptr);
+	scenes->stop_editor_mode();
 	set_editor_plugin_listeners(nullptr, nullptr);
 	// Plugins, like the rest of the editor, are children and go with it; forget them first.
 	editor_plugins.clear();
@@ -98,6 +120,7 @@ void EditorNode::_notification(int p_what) {
 	if (p_what == NOTIFICATION_READY) {
 		// The first scan of the project, as the editor does on start.
 		file_system->scan();
+		get_tree()->set_edited_scene_root(EditorScenes::get_singleton()->get_edited_scene_root());
 	} else if (p_what == NOTIFICATION_EXIT_TREE) {
 		exiting = true;
 	}
@@ -150,6 +173,10 @@ void EditorNode::_build_gui() {
 	Control *script_editor_wrapper = add(main_screen, editor_gui::make_control<Control>("WindowWrapper"));
 	script_editor_wrapper->set_v_size_flags(Control::SIZE_EXPAND_FILL);
 	script_editor = add(script_editor_wrapper, memnew(ScriptEditor));
+
+	// Where the edited scene lives while it is edited (the engine's editor viewport).
+	scene_root = add(main_screen, memnew(Node));
+	scene_root->set_name("SceneRoot");
 
 	_build_bottom_panel(center_split);
 

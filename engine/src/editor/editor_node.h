@@ -56,6 +56,7 @@ public:
 	EditorLog *get_log() const { return log; }
 	EditorFileSystem *get_file_system() const { return file_system; }
 	ScriptEditor *get_script_editor() const { return script_editor; }
+	Node *get_scene_root() const { return scene_root; }
 
 	// The bottom panel: a tab button per control, at most one control shown.
 	Button *add_bottom_panel_item(const String &p_title, Control *p_control);
@@ -77,6 +78,7 @@ private:
 	static EditorNode *singleton;
 
 	EditorInterface *editor_interface = nullptr;
+	Node *scene_root = nullptr;
 	Control *base_control = nullptr;
 	VBoxContainer *main_screen = nullptr;
 	EditorLog *log = nullptr;
