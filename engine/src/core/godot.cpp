@@ -152,6 +152,17 @@ void GDExtensionBinding::deinitialize_level(void *p_userdata, GDExtensionInitial
 		EditorPlugins::deinitialize(p_level);
 		ClassDB::deinitialize(p_level);
 	});
+	// The core level goes last: the library is done with the binding.
+	if (p_level == GDEXTENSION_INITIALIZATION_CORE) {
+		std::vector<InitData *> &list = init_datas();
+		for (size_t i = 0; i < list.size(); i++) {
+			if (list[i] == data) {
+				list.erase(list.begin() + i);
+				break;
+			}
+		}
+		delete data;
+	}
 }
 
 // ---------------------------------------------------------------- editor plugins
