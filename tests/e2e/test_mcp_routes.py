@@ -60,6 +60,20 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertIn("JSON parse error at line 0", log)
         self.assertIn("Unknown tool: no_such_tool", log)
 
+    def test_tool_call_completes_and_its_time_is_logged(self):
+        tools = [t["name"] for t in get_json("/tools/list")[1]["tools"] if not t["inputSchema"]["required"]]
+        if not tools:
+            self.skipTest("no listed tool runs without arguments yet")
+        name = "get_project_info" if "get_project_info" in tools else tools[0]
+        reply = self.call(json.dumps({"name": name, "arguments": {}, "ignored": True}))
+        self.assertIn(reply["type"], ("text", "image"))
+        self.assertIsInstance(reply["isError"], bool)
+        self.assertIsInstance(reply["content"], str)
+        self.editor.wait_for_output("Running tool " + name)
+        log = self.project.read_log()
+        self.assertIn("Tool call %s with arguments {}" % name, log)
+        self.assertRegex(log, r"\[MCPServer\] Tool (finished|failed) after \d+ ms: ")
+
     def test_argument_checks_of_listed_tools(self):
         """Missing and mistyped arguments of the tools that the editor lists (skipped while none has
         required parameters; the in-process tests cover the checks with a test tool)."""
