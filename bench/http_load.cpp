@@ -252,7 +252,7 @@ int main(int argc, char **argv) {
 		}
 	}
 	std::sort(latencies.begin(), latencies.end());
-	std::printf("%-28s clients %3d  requests %6d  failed %4d  %9.1f req/s  p50 %7.2f ms  p90 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n",
+	std::printf("%-34s clients %3d  requests %6d  failed %4d  %9.1f req/s  p50 %7.2f ms  p90 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n",
 			options.label.c_str(), options.concurrency, options.requests, failures, double(latencies.size()) / seconds,
 			percentile(latencies, 0.50), percentile(latencies, 0.90), percentile(latencies, 0.99),
 			latencies.empty() ? 0.0 : latencies.back());
