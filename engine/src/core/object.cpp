@@ -144,9 +144,16 @@ void Object::set(const StringName &p_property, const Variant &p_value) {
 	}
 	if (type == Variant::OBJECT && value.get_type() == Variant::OBJECT && !record->info.class_name.is_empty()) {
 		// An object of another class than the property takes is refused, as the engine's setters do.
+		// The class text may list several accepted classes ("BaseMaterial3D,ShaderMaterial").
 		Object *object = value.operator Object *();
-		if (object != nullptr && !object->is_class(String(record->info.class_name))) {
-			return;
+		if (object != nullptr) {
+			bool accepted = false;
+			for (const String &accepted_class : String(record->info.class_name).split(",", false)) {
+				accepted = accepted || object->is_class(accepted_class.strip_edges());
+			}
+			if (!accepted) {
+				return;
+			}
 		}
 	}
 	_od->properties[p_property] = value;
