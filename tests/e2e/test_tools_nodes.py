@@ -1,0 +1,339 @@
+"""The node, property and resource tools over HTTP, against the editor host with a small scene."""
+
+import os
+import unittest
+
+from quorl_e2e import QuorlTestCase, get_json, post_json, wait_for_port
+
+CALL_PATH = "/tools/call"
+LIST_PATH = "/tools/list"
+ERROR_PREFIX = "Error: "
+
+SCENE = """[gd_scene format=3 uid="uid://cq1bnt8w2k4"]
+
+[node name="Main" type="Node2D"]
+
+[node name="Player" type="Node2D" parent="."]
+position = Vector2(100, 50)
+
+[node name="Sprite" type="Sprite2D" parent="Player"]
+position = Vector2(10, 0)
+
+[node name="Enemies" type="Node2D" parent="."]
+position = Vector2(300, 0)
+
+[node name="Label" type="Label" parent="."]
+text = "fixture"
+"""
+
+SHAPE_RESOURCE = """[gd_resource type="RectangleShape2D" format=3 uid="uid://b3kx7t2m4pq1"]
+
+[resource]
+size = Vector2(40, 20)
+"""
+
+NO_SCENE_TEXT = "No scene is open in the editor"
+MISSING_NODE_TEXT = "There is no node at this path in the edited scene"
+NODE_NOT_FOUND_TEXT = "Node not found in the edited scene"
+NOT_SAVED_TEXT = "the live scene holds the change and the file on disk does not"
+
+
+class ToolsNodesCase(QuorlTestCase):
+    """Starts the editor over the fixture project with main.tscn open."""
+
+    open_scene = True
+
+    def setUp(self):
+        super().setUp()
+        self.project.write("main.tscn", SCENE)
+        self.project.write("shape.tres", SHAPE_RESOURCE)
+        args = ["res://main.tscn"] if self.open_scene else []
+        self.editor = self.start_editor(*args)
+        wait_for_port()
+
+    def call(self, tool, **arguments):
+        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
+        self.assertEqual(status, 200, reply)
+        return reply
+
+    def ok(self, tool, **arguments):
+        reply = self.call(tool, **arguments)
+        self.assertFalse(reply["isError"], reply)
+        return reply["content"]
+
+    def fails(self, tool, expected, **arguments):
+        """Calls a tool that must fail with a message holding every expected piece; returns the message."""
+        reply = self.call(tool, **arguments)
+        self.assertTrue(reply["isError"], reply)
+        text = reply["content"]
+        self.assertTrue(text.startswith(ERROR_PREFIX), text)
+        for piece in ([expected] if isinstance(expected, str) else expected):
+            self.assertIn(piece, text)
+        return text
+
+    def scene_text(self):
+        return self.project.read("main.tscn")
+
+
+class NodeToolsTest(ToolsNodesCase):
+
+    def test_listed_with_their_parameters(self):
+        status, listing = get_json(LIST_PATH)
+        self.assertEqual(status, 200)
+        tools = {entry["name"]: entry for entry in listing["tools"]}
+        expected = {
+            "add_node": (["parent_path", "node_type", "node_name"], ["parent_path", "node_type", "node_name"]),
+            "delete_node": (["node_path"], ["node_path"]),
+            "duplicate_node": (["node_path", "new_name"], ["node_path", "new_name"]),
+            "move_node": (["node_path", "new_parent_path", "keep_global_transform"], ["node_path", "new_parent_path"]),
+            "update_property": (["node_path", "property_path", "value"], ["node_path", "property_path", "value"]),
+            "add_resource": (["node_path", "property_path", "resource", "resource_properties"],
+                             ["node_path", "property_path", "resource"]),
+        }
+        for name, (parameters, required) in expected.items():
+            schema = tools[name]["inputSchema"]
+            # The reply's keys are sorted; the required names keep their order.
+            self.assertEqual(sorted(schema["properties"]), sorted(parameters), name)
+            self.assertEqual(schema["required"], required, name)
+        self.assertEqual(tools["move_node"]["inputSchema"]["properties"]["keep_global_transform"]["type"], "boolean")
+
+    def test_add_node(self):
+        self.ok("add_node", parent_path="Player", node_type="Sprite2D", node_name="Gun")
+        self.assertIn('[node name="Gun" type="Sprite2D" parent="Player"]', self.scene_text())
+        self.ok("add_node", parent_path="Main", node_type="Timer", node_name="Clock")
+        self.assertIn('[node name="Clock" type="Timer" parent="."]', self.scene_text())
+
+        saved = self.scene_text()
+        self.fails("add_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost",
+                   parent_path="Ghost", node_type="Node", node_name="X")
+        # Paths may not climb out of the edited scene into the editor around it.
+        self.fails("add_node", [MISSING_NODE_TEXT, ": .."], parent_path="..", node_type="Node", node_name="X")
+        self.fails("add_node", MISSING_NODE_TEXT, parent_path="Main/..", node_type="Node", node_name="X")
+        clash = self.fails("add_node", "already has a child with this name", parent_path="Player", node_type="Node2D",
+                           node_name="Sprite")
+        self.assertNotIn("Sprite", clash)
+        self.fails("add_node", ["Unknown node type", "Sprit2D"], parent_path="Player", node_type="Sprit2D", node_name="X")
+        self.fails("add_node", ["cannot be created as a node", "CanvasItem"], parent_path="Player", node_type="CanvasItem",
+                   node_name="X")
+        # A class that exists and can be made, but is no node.
+        self.fails("add_node", ["cannot be created as a node", "BoxMesh"], parent_path="Player", node_type="BoxMesh",
+                   node_name="X")
+        self.assertEqual(self.scene_text(), saved)
+
+    def test_delete_node(self):
+        for root_path in ("Main", "/Main", "."):
+            self.fails("delete_node", "scene root cannot be deleted", node_path=root_path)
+        self.fails("delete_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost")
+        # "../Main" names the root again; ".." and what lies beside the root are outside the scene.
+        self.fails("delete_node", "scene root cannot be deleted", node_path="../Main")
+        self.fails("delete_node", MISSING_NODE_TEXT, node_path="..")
+        self.fails("delete_node", MISSING_NODE_TEXT, node_path="Player/../..")
+
+        self.ok("delete_node", node_path="Label")
+        # The saved scene no longer holds the node, though it is freed only at the end of the frame.
+        self.assertEqual(self.scene_text(), SCENE[:SCENE.index('\n[node name="Label"')])
+        self.ok("delete_node", node_path="Main/Player")
+        text = self.scene_text()
+        self.assertNotIn('name="Player"', text)
+        self.assertNotIn('name="Sprite"', text)
+        self.fails("delete_node", MISSING_NODE_TEXT, node_path="Player")
+
+    def test_duplicate_node(self):
+        self.fails("duplicate_node", "scene root cannot be duplicated", node_path="/Main", new_name="Copy")
+        self.fails("duplicate_node", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
+                   new_name="Copy")
+
+        content = self.ok("duplicate_node", node_path="Player", new_name="Player2")
+        self.assertTrue(content.endswith("The copy is named Player2"), content)
+        text = self.scene_text()
+        self.assertIn('[node name="Player2" type="Node2D" parent="."]\nposition = Vector2(100, 50)', text)
+        # The copied child is saved with the copy.
+        self.assertIn('[node name="Sprite" type="Sprite2D" parent="Player2"]\nposition = Vector2(10, 0)', text)
+
+        # A taken name: the engine picks another, and the answer says which.
+        content = self.ok("duplicate_node", node_path="Player/Sprite", new_name="Sprite")
+        self.assertTrue(content.endswith("The copy is named Sprite2"), content)
+        self.assertIn('[node name="Sprite2" type="Sprite2D" parent="Player"]', self.scene_text())
+
+    def test_move_node(self):
+        saved = self.scene_text()
+        self.fails("move_node", "scene root cannot be moved", node_path="Main", new_parent_path="Player")
+        self.fails("move_node", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
+                   new_parent_path="Player")
+        self.fails("move_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Label",
+                   new_parent_path="Ghost")
+        self.fails("move_node", "cannot become its own parent", node_path="Player", new_parent_path="Player")
+        self.fails("move_node", "already a child of this parent", node_path="Player/Sprite", new_parent_path="Player")
+        self.fails("move_node", "already a child of this parent", node_path="Label", new_parent_path="Main")
+        self.fails("move_node", "under one of its own descendants", node_path="Player", new_parent_path="Player/Sprite")
+        self.fails("move_node", MISSING_NODE_TEXT, node_path="Label", new_parent_path="..")
+        self.assertEqual(self.scene_text(), saved)
+
+        # The global position stays: (100, 50) + (10, 0) seen from (300, 0).
+        content = self.ok("move_node", node_path="Player/Sprite", new_parent_path="Enemies")
+        self.assertTrue(content.endswith("Its new path is Enemies/Sprite"), content)
+        self.assertIn('[node name="Sprite" type="Sprite2D" parent="Enemies"]\nposition = Vector2(-190, 50)', self.scene_text())
+
+        # Without it, the local position stays; directly under the root the new path is the bare name.
+        content = self.ok("move_node", node_path="Enemies/Sprite", new_parent_path="Main", keep_global_transform=False)
+        self.assertTrue(content.endswith("Its new path is Sprite"), content)
+        self.assertIn('[node name="Sprite" type="Sprite2D" parent="."]\nposition = Vector2(-190, 50)', self.scene_text())
+
+
+class PropertyToolTest(ToolsNodesCase):
+
+    def test_update_property(self):
+        # The refused fragment comes before every other check.
+        self.fails("update_property", "Object(", node_path="Ghost", property_path="script",
+                   value='Object(GDScript,"script/source":"")')
+        self.fails("update_property", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost",
+                   node_path="Ghost", property_path="position", value="Vector2(1, 2)")
+
+        self.ok("update_property", node_path="Player", property_path="position", value="Vector2(5, 6)")
+        self.assertIn('[node name="Player" type="Node2D" parent="."]\nposition = Vector2(5, 6)', self.scene_text())
+        self.ok("update_property", node_path="Main/Label", property_path="text", value='"hello"')
+        self.assertIn('text = "hello"', self.scene_text())
+        # Property names with "/" are one name.
+        self.ok("update_property", node_path="Label", property_path="theme_override_colors/font_color",
+                value="Color(1, 0, 0, 1)")
+        self.assertIn("theme_override_colors/font_color = Color(1, 0, 0, 1)", self.scene_text())
+
+        saved = self.scene_text()
+        self.fails("update_property", ["Property 'Position'", "Player"], node_path="Player", property_path="Position",
+                   value="Vector2(1, 2)")
+        self.fails("update_property", ["Property 'position:x'", "Player"], node_path="Player", property_path="position:x",
+                   value="1.0")
+        self.fails("update_property", "hello", node_path="Label", property_path="text", value="hello")
+        self.fails("update_property", "outside the project", node_path="Player/Sprite", property_path="texture",
+                   value="load:res://../elsewhere.png")
+        self.assertEqual(self.scene_text(), saved)
+
+        # The engine stores a float: the integer sent does not read back, though it was set and saved.
+        self.fails("update_property", ["does not read back", "rotation on node Player"], node_path="Player", property_path="rotation",
+                   value="2")
+        self.assertIn("rotation = 2.0", self.scene_text())
+
+    def test_nested_and_resource_values(self):
+        self.ok("add_node", parent_path="Main", node_type="CollisionShape2D", node_name="Body")
+        self.ok("update_property", node_path="Body", property_path="shape", value="load:res://shape.tres")
+        self.assertIn('[ext_resource type="RectangleShape2D" uid="uid://b3kx7t2m4pq1" path="res://shape.tres"',
+                      self.scene_text())
+        # A property of the node's resource: here a resource of the scene's own.
+        self.ok("add_resource", node_path="Body", property_path="shape", resource="CircleShape2D")
+        self.ok("update_property", node_path="Body", property_path="shape:radius", value="7.5")
+        self.assertRegex(self.scene_text(), r'\[sub_resource type="CircleShape2D" id="CircleShape2D_\w+"\]\nradius = 7.5\n')
+        self.fails("update_property", ["Property 'material:albedo_color'", "Body"], node_path="Body",
+                   property_path="material:albedo_color", value="Color(1, 1, 1, 1)")
+        self.fails("update_property", ["Could not load", "res://missing.tres"], node_path="Body", property_path="shape",
+                   value="load:res://missing.tres")
+
+
+class ResourceToolTest(ToolsNodesCase):
+
+    def test_new_resource(self):
+        self.ok("add_node", parent_path="Main", node_type="CollisionShape2D", node_name="Body")
+        self.ok("add_resource", node_path="Body", property_path="shape", resource="CircleShape2D",
+                resource_properties='{"radius": "12.5"}')
+        text = self.scene_text()
+        self.assertRegex(text, r'\[sub_resource type="CircleShape2D" id="CircleShape2D_\w+"\]\nradius = 12.5\n')
+        self.assertRegex(text, r'\[node name="Body" type="CollisionShape2D" parent="."\]\nshape = SubResource\("CircleShape2D_\w+"\)')
+        log = self.project.read_log()
+        self.assertIn("New CircleShape2D: property radius = 12.5", log)
+        self.assertIn("New resource assigned: node Body, property shape, class CircleShape2D", log)
+
+        # Without properties the resource keeps its defaults; a nested property of the node's resource.
+        self.ok("add_node", parent_path="Main", node_type="MeshInstance3D", node_name="Mesh")
+        self.ok("add_resource", node_path="Mesh", property_path="mesh", resource="BoxMesh", resource_properties="{}")
+        self.ok("add_resource", node_path="Mesh", property_path="mesh:material", resource="StandardMaterial3D",
+                resource_properties='{"albedo_color": "Color(1, 0, 0, 1)"}')
+        text = self.scene_text()
+        self.assertRegex(text, r'\[sub_resource type="StandardMaterial3D" id="StandardMaterial3D_\w+"\]\nalbedo_color = Color\(1, 0, 0, 1\)')
+        self.assertRegex(text, r'\[sub_resource type="BoxMesh" id="BoxMesh_\w+"\]\nmaterial = SubResource\("StandardMaterial3D_\w+"\)')
+
+    def test_checks_in_order(self):
+        # The properties argument is checked before the scene.
+        for bad in ("not json", "[1, 2]", "3"):
+            self.fails("add_resource", "resource_properties must be", node_path="Ghost", property_path="shape",
+                       resource="CircleShape2D", resource_properties=bad)
+        self.fails("add_resource", "Object(", node_path="Ghost", property_path="shape", resource="CircleShape2D",
+                   resource_properties='{"radius": "Object(Node)"}')
+        self.fails("add_resource", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
+                   property_path="shape", resource="CircleShape2D")
+        self.fails("add_resource", ["Property 'position:foo'", "Player"], node_path="Player", property_path="position:foo",
+                   resource="CircleShape2D")
+        self.fails("add_resource", ["Could not load the resource", "res://missing.tres"], node_path="Player",
+                   property_path="shape", resource="load:res://missing.tres")
+        self.fails("add_resource", ["Could not load the resource", "res://../shape.tres"], node_path="Player",
+                   property_path="shape", resource="load:res://../shape.tres")
+        self.fails("add_resource", ["Unknown resource type", "CircleShape"], node_path="Player", property_path="shape",
+                   resource="CircleShape")
+        self.fails("add_resource", ["cannot be created as a resource", "Node2D"], node_path="Player", property_path="shape",
+                   resource="Node2D")
+        self.fails("add_resource", ["cannot be created as a resource", "Shape2D"], node_path="Player", property_path="shape",
+                   resource="Shape2D")
+        self.fails("add_resource", ["Could not load the resource", "res://gone.png"], node_path="Player/Sprite",
+                   property_path="texture", resource="RectangleShape2D",
+                   resource_properties='{"size": "load:res://gone.png"}')
+
+    def test_property_that_does_not_exist_or_take(self):
+        saved = self.scene_text()
+        # A property the node does not have.
+        self.fails("add_resource", ["Property 'shape'", "Player"], node_path="Player", property_path="shape",
+                   resource="CircleShape2D")
+        # A property of another type: nothing is kept.
+        self.fails("add_resource", ["did not take the resource", "texture on node Player/Sprite"], node_path="Player/Sprite",
+                   property_path="texture", resource="BoxMesh")
+        self.fails("add_resource", ["did not take the resource", "texture on node Player/Sprite"], node_path="Player/Sprite",
+                   property_path="texture", resource="load:res://shape.tres")
+        self.assertEqual(self.scene_text(), saved)
+        # The texture is still empty in the live scene: a later save writes no texture.
+        self.ok("update_property", node_path="Player", property_path="position", value="Vector2(1, 1)")
+        self.assertNotIn("texture", self.scene_text())
+
+    def test_loaded_resource(self):
+        self.ok("add_node", parent_path="Main", node_type="CollisionShape2D", node_name="Body")
+        saved = self.scene_text()
+        content = self.ok("add_resource", node_path="Body", property_path="shape", resource="load:res://shape.tres",
+                          resource_properties='{"size": "Vector2(1, 1)"}')
+        self.assertIn("not saved", content)
+        self.assertEqual(self.scene_text(), saved)
+        self.assertIn("Loaded resource assigned: node Body, property shape, from res://shape.tres", self.project.read_log())
+        # The next save writes it, unchanged by the properties argument.
+        self.ok("update_property", node_path="Player", property_path="position", value="Vector2(1, 1)")
+        self.assertIn('path="res://shape.tres"', self.scene_text())
+        self.assertIn("size = Vector2(40, 20)", self.project.read("shape.tres"))
+
+
+class SaveFailureTest(ToolsNodesCase):
+
+    def test_failed_save_is_reported(self):
+        # The scene file becomes a folder: the editor keeps the scene, the save fails.
+        path = self.project.file("main.tscn")
+        os.remove(path)
+        os.mkdir(path)
+        self.fails("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="Node", node_name="Extra")
+        self.fails("update_property", NOT_SAVED_TEXT, node_path="Player", property_path="position", value="Vector2(3, 3)")
+        self.fails("delete_node", NOT_SAVED_TEXT, node_path="Extra")
+
+
+class NoSceneTest(ToolsNodesCase):
+
+    open_scene = False
+
+    def test_no_open_scene(self):
+        for tool, arguments in (
+                ("add_node", {"parent_path": "Main", "node_type": "Node", "node_name": "X"}),
+                ("delete_node", {"node_path": "Label"}),
+                ("duplicate_node", {"node_path": "Label", "new_name": "X"}),
+                ("move_node", {"node_path": "Label", "new_parent_path": "Player", "keep_global_transform": False}),
+                ("update_property", {"node_path": "Label", "property_path": "text", "value": '"x"'}),
+                ("add_resource", {"node_path": "Label", "property_path": "theme", "resource": "Theme"})):
+            self.fails(tool, NO_SCENE_TEXT, **arguments)
+        # Checks of the arguments alone come first.
+        self.fails("update_property", "Object(", node_path="Label", property_path="text", value="Object(Node)")
+        self.fails("add_resource", "resource_properties must be", node_path="Label", property_path="theme",
+                   resource="Theme", resource_properties="nope")
+
+
+if __name__ == "__main__":
+    unittest.main()
