@@ -109,6 +109,7 @@ class NodeToolsTest(ToolsNodesCase):
         # Paths may not climb out of the edited scene into the editor around it.
         self.fails("add_node", [MISSING_NODE_TEXT, ": .."], parent_path="..", node_type="Node", node_name="X")
         self.fails("add_node", MISSING_NODE_TEXT, parent_path="Main/..", node_type="Node", node_name="X")
+        self.fails("add_node", MISSING_NODE_TEXT, parent_path="//root", node_type="Node", node_name="X")
         clash = self.fails("add_node", "already has a child with this name", parent_path="Player", node_type="Node2D",
                            node_name="Sprite")
         self.assertNotIn("Sprite", clash)
