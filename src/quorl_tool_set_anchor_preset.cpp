@@ -20,11 +20,13 @@ const char *PRESET = "preset";
 const char *PRESET_DESCRIPTION = "The layout preset, by name (case does not matter): the nine points top_left to bottom_right, "
 								 "the six wide strips and full_rect.";
 const char *KEEP_OFFSETS = "keep_offsets";
-const char *KEEP_OFFSETS_DESCRIPTION = "When true, the offsets are recomputed so that the node keeps its current rectangle while "
-									   "the anchors move. Default false.";
+const char *KEEP_OFFSETS_DESCRIPTION = "When true, the offsets keep their values, so the node moves along with its new anchors; "
+									   "when false (the default), they are recomputed so that the node stays where it is. With "
+									   "fit_offsets (the default), the node is then placed anew.";
 const char *FIT_OFFSETS = "fit_offsets";
-const char *FIT_OFFSETS_DESCRIPTION = "When true (the default), the offsets are then set to fit the preset: the node is placed "
-									  "at the preset's point or stretched along its side, at its minimum size.";
+const char *FIT_OFFSETS_DESCRIPTION = "When true (the default), the offsets are then set to fit the preset: the node goes to "
+									  "the preset's point at its minimum size, or is stretched along the preset's side or over "
+									  "the whole parent.";
 
 const char *UNKNOWN_PRESET_TEXT = "Unknown anchor preset '";
 const char *UNKNOWN_PRESET_LIST_TEXT = "'. Use one of: ";
