@@ -277,6 +277,8 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertIn("res://ghost.tscn", self.error("open_scene", scene_path="res://ghost.tscn"))
         self.assertEqual(self.ok("open_scene", scene_path="res://ui.tscn"), opened)
         self.assertTrue(self.ok("get_scene_tree").startswith("Scene file: res://ui.tscn\nUI (Control)"))
+        # What the editor makes of a file that is not a scene is its own affair.
+        self.assertEqual(self.ok("open_scene", scene_path="res://notes.txt"), opened)
         self.assertEqual(self.ok("open_scene", scene_path="res://levels/first/level.tscn"), opened)
         self.assertEqual(self.ok("get_scene_tree"), tree)
 
