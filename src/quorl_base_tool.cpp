@@ -56,7 +56,7 @@ const char *NOT_SCRIPT_TEXT = "Could not load a script from this path: ";
 const char *RESOURCE_LOAD_TEXT = "Could not load the resource: ";
 const char *SCENE_NOT_SAVED_TEXT = "The change was made in the editor's live scene, but the scene file could not be saved (";
 const char *SCENE_NOT_SAVED_END_TEXT = "): the live scene holds the change and the file on disk does not. Save the scene from the editor to keep the change.";
-const char *REFUSED_VALUE_TEXT = "Value texts holding \"Object(\" are refused, as they would create arbitrary engine objects. "
+const char *REFUSED_VALUE_TEXT = "Value texts holding \"Object(\" or \"Resource(\" are refused, as they would create arbitrary engine objects or load files from anywhere. "
 								 "Give a plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.";
 
 Ref<QUORLToolCallResult> make_pass_result() {
@@ -396,6 +396,10 @@ Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path) {
 
 Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text) {
 	return make_error_result(String(SCENE_NOT_SAVED_TEXT) + p_error_text + String(SCENE_NOT_SAVED_END_TEXT));
+}
+
+bool has_refused_value_fragment(const String &p_text) {
+	return p_text.contains(QUORLBaseTool::REFUSED_VALUE_FRAGMENT) || p_text.contains(QUORLBaseTool::REFUSED_RESOURCE_FRAGMENT);
 }
 
 Ref<QUORLToolCallResult> make_refused_value_error() {

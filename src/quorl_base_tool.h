@@ -47,6 +47,8 @@ public:
 	static constexpr const char *PROPERTY_PATH_SEPARATOR = ":";
 	// A value text holding this would make str_to_var build an arbitrary object.
 	static constexpr const char *REFUSED_VALUE_FRAGMENT = "Object(";
+	// Resource("path") would load a path that no project-path check has seen.
+	static constexpr const char *REFUSED_RESOURCE_FRAGMENT = "Resource(";
 
 protected:
 	static void _bind_methods() {}
@@ -102,6 +104,8 @@ Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property,
 Ref<QUORLToolCallResult> make_not_script_error(const String &p_path);
 Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path);
 Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text);
+// Whether a value text holds a fragment that value texts may not hold (objects, resources by path).
+bool has_refused_value_fragment(const String &p_text);
 Ref<QUORLToolCallResult> make_refused_value_error();
 
 } // namespace godot

@@ -116,7 +116,7 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 	const Array values = properties.values();
 	for (int64_t i = 0; i < values.size(); i++) {
 		const String value_text = values[i];
-		if (value_text.contains(QUORLBaseTool::REFUSED_VALUE_FRAGMENT)) {
+		if (has_refused_value_fragment(value_text)) {
 			return make_refused_value_error();
 		}
 	}

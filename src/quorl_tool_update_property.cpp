@@ -56,7 +56,7 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	const String property_path = p_arguments[PROPERTY_PATH];
 	const String value_text = p_arguments[VALUE];
 
-	if (value_text.contains(QUORLBaseTool::REFUSED_VALUE_FRAGMENT)) {
+	if (has_refused_value_fragment(value_text)) {
 		return make_refused_value_error();
 	}
 	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();

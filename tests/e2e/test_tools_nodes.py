@@ -187,6 +187,9 @@ class PropertyToolTest(ToolsNodesCase):
         # The refused fragment comes before every other check.
         self.fails("update_property", "Object(", node_path="Ghost", property_path="script",
                    value='Object(GDScript,"script/source":"")')
+        # So is a resource by path inside a value text: its path would escape the project-path check.
+        self.fails("update_property", "Resource(", node_path="Player", property_path="texture",
+                   value='Resource("res://../outside.tres")')
         self.fails("update_property", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost",
                    node_path="Ghost", property_path="position", value="Vector2(1, 2)")
 
