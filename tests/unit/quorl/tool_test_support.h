@@ -20,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 #include <vector>
 
 // Collects the lines printed with printerr while it lives.
@@ -138,8 +142,8 @@ class QUORLTestClasses : public testing::Environment {
 
 public:
 	void SetUp() override {
-		// The loggers write into a user folder of the test's own.
-		setenv("XDG_DATA_HOME", (testing::TempDir() + "quorl_unit_user_data").c_str(), 1);
+		// The loggers write into a user folder of this test process's own (ctest runs tests side by side).
+		setenv("XDG_DATA_HOME", (testing::TempDir() + "quorl_unit_user_data_" + std::to_string(getpid())).c_str(), 1);
 		internal::EngineTypes::register_all();
 		// The extension's own scene-level classes, the tools among them, as the engine registers them.
 		if (!internal::ClassRegistry::exists(QUORLToolManager::get_class_static())) {
@@ -149,6 +153,11 @@ public:
 		add<QUORLTestPlainTool>();
 		add<QUORLTestLaterTool>();
 		add<QUORLTestResultRecorder>();
+	}
+
+	void TearDown() override {
+		std::error_code error;
+		std::filesystem::remove_all(testing::TempDir() + "quorl_unit_user_data_" + std::to_string(getpid()), error);
 	}
 };
 
