@@ -46,6 +46,10 @@ const char *HOST_HEADER = "host";
 const char *ORIGIN_HEADER = "origin";
 const char *LENGTH_HEADER = "content-length";
 const char *TRANSFER_ENCODING_HEADER = "transfer-encoding";
+const char *EXPECT_HEADER = "expect";
+const char *EXPECT_CONTINUE = "100-continue";
+// The interim reply that asks a client waiting on "Expect: 100-continue" for its body.
+const char *CONTINUE_RESPONSE = "HTTP/1.1 100 Continue\r\n\r\n";
 
 const char *LOOPBACK_NAMES[] = { "127.0.0.1", "localhost", "[::1]" };
 
@@ -213,6 +217,12 @@ void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<C
 		}
 
 		Ref<QUORLReceivedHTTPRequest> head = memnew(QUORLReceivedHTTPRequest(p_client->pending.slice(0, header_end).get_string_from_utf8()));
+		// A foreign sender is refused before its body is read.
+		const String refusal = check_request_source(head);
+		if (!refusal.is_empty()) {
+			refuse_request(p_client_id, STATUS_FORBIDDEN, refusal);
+			return;
+		}
 		if (head->headers.has(TRANSFER_ENCODING_HEADER)) {
 			refuse_request(p_client_id, STATUS_LENGTH_REQUIRED, CHUNKED_TEXT);
 			return;
@@ -231,21 +241,30 @@ void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<C
 			}
 			request_size = header_end + body_size;
 			if (p_client->pending.size() < request_size) {
+				send_continue(p_client, head);
 				return;
 			}
 		}
 
 		const String text = p_client->pending.slice(0, request_size).get_string_from_utf8();
 		p_client->pending = p_client->pending.slice(request_size);
+		p_client->continue_sent = false;
 		Ref<QUORLReceivedHTTPRequest> request = memnew(QUORLReceivedHTTPRequest(text));
 		p_client->request = request;
-		const String refusal = check_request_source(request);
-		if (!refusal.is_empty()) {
-			refuse_request(p_client_id, STATUS_FORBIDDEN, refusal);
-			return;
-		}
 		handle_request(p_client_id, request);
 	}
+}
+
+void QUORLHTTPServer::send_continue(const std::shared_ptr<ClientInfo> &p_client, const Ref<QUORLReceivedHTTPRequest> &p_head) {
+	if (p_client->continue_sent || p_client->peer.is_null()) {
+		return;
+	}
+	const String expect = p_head->headers.get(EXPECT_HEADER, String());
+	if (expect.to_lower() != EXPECT_CONTINUE) {
+		return;
+	}
+	p_client->continue_sent = true;
+	p_client->peer->put_data(String(CONTINUE_RESPONSE).to_utf8_buffer());
 }
 
 String QUORLHTTPServer::check_request_source(const Ref<QUORLReceivedHTTPRequest> &p_request) const {

@@ -41,6 +41,8 @@ public:
 		bool closed = false;
 		// Bytes received that do not make a whole request yet.
 		PackedByteArray pending;
+		// Whether the interim "100 Continue" reply was sent for the request being read.
+		bool continue_sent = false;
 	};
 
 protected:
@@ -64,6 +66,7 @@ protected:
 	String build_response(const String &p_status, const String &p_body, const String &p_content_type) const;
 	void send_and_close(int64_t p_client_id, const String &p_response);
 	void refuse_request(int64_t p_client_id, const String &p_status, const String &p_message);
+	void send_continue(const std::shared_ptr<ClientInfo> &p_client, const Ref<QUORLReceivedHTTPRequest> &p_head);
 	String check_request_source(const Ref<QUORLReceivedHTTPRequest> &p_request) const;
 
 	// Called for every request refused before it reaches the handler.

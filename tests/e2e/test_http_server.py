@@ -1,6 +1,7 @@
 """The HTTP layer of the editor's endpoint over real loopback: framing, refusals, limits, the port,
 concurrency and the log lines."""
 
+import json
 import re
 import socket
 import threading
@@ -47,6 +48,23 @@ class HTTPServerTest(QuorlTestCase):
         self.assertEqual(response.status, 200)
         self.assertEqual(len(response.json()["messages"]), 1)
         # Only one request reached the handler.
+        self.assertEqual(self.project.read_log().count("Prompt requested"), 1)
+
+    def test_large_body_with_expect_continue(self):
+        """A client that asks for "100 Continue" (curl does for bodies over 1 MiB) gets it at once and
+        then the reply to its whole body."""
+        self.start_server()
+        body = json.dumps({"name": "godot_editor_workflow", "arguments": ["x" * (2 << 20)]}).encode()
+        head = b"GET /prompts/get HTTP/1.1\r\nHost: 127.0.0.1:3571\r\nExpect: 100-continue\r\nContent-Length: %d\r\n\r\n" % len(body)
+        with socket.create_connection(("127.0.0.1", PORT), timeout=10) as sock:
+            sock.sendall(head)
+            sock.settimeout(0.5)
+            self.assertEqual(sock.recv(64), b"HTTP/1.1 100 Continue\r\n\r\n")
+            sock.settimeout(10)
+            sock.sendall(body)
+            response = Response(self._read_all(sock))
+        self.assertEqual(response.status, 200)
+        self.assertEqual(len(response.json()["messages"]), 1)
         self.assertEqual(self.project.read_log().count("Prompt requested"), 1)
 
     def test_port_already_in_use(self):

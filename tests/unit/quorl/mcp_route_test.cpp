@@ -40,6 +40,7 @@ public:
 	}
 	int64_t tool_count() const { return tool_manager->get_tools().size(); }
 	size_t client_count() const { return clients.size(); }
+	TCPServer *listener() const { return tcp_server.ptr(); }
 	std::vector<int64_t> client_ids() const {
 		std::vector<int64_t> ids;
 		for (const auto &entry : clients) {
@@ -366,6 +367,11 @@ TEST_F(MCPRouteTest, ForeignHostAndOriginAreRefused) {
 	}
 	const Reply no_headers = exchange({ "GET /health HTTP/1.1\r\n\r\n" });
 	EXPECT_EQ(no_headers.body, "OK");
+
+	// Refused once the header block is in, without waiting for the announced body.
+	const Reply early = exchange({ "POST /tools/call HTTP/1.1\r\nOrigin: http://evil.example\r\nContent-Length: 1000\r\n\r\n" });
+	EXPECT_EQ(early.status_line, "HTTP/1.1 403 Forbidden");
+	EXPECT_EQ(server->test_tool->executions, 0);
 }
 
 TEST_F(MCPRouteTest, OversizedOrUnframedRequestsGetAClearError) {
@@ -384,11 +390,27 @@ TEST_F(MCPRouteTest, LaterCompletionAnswersAWaitingClientOrNobody) {
 	ASSERT_FALSE(server->later_tool->completion.is_null());
 	EXPECT_EQ(server->client_count(), 1u);
 	server->later_tool->completion.call(make_success_result("late", 0));
+	// Answered between two passes: the client is dropped at the end of the next one.
+	EXPECT_EQ(server->client_count(), 1u);
+	pump();
+	EXPECT_EQ(server->client_count(), 0u);
 	const Reply reply = read_reply(fd);
 	close(fd);
 	EXPECT_EQ(reply.content(), String("late"));
-	EXPECT_EQ(server->client_count(), 0u);
 
+	// A completion that is no tool result is answered as a missing result.
+	const int odd = connect_client();
+	send_all(odd, later_call());
+	pump(20);
+	server->later_tool->completion.call(Variant(server->test_tool));
+	const Reply odd_reply = read_reply(odd);
+	close(odd);
+	EXPECT_EQ(odd_reply.json()["isError"], Variant(true));
+	EXPECT_EQ(odd_reply.json()["type"], Variant("text"));
+	EXPECT_TRUE(odd_reply.content().contains("without a result")) << odd_reply.body;
+
+	ErrorLineCapture errors;
+	// Gone and dropped: nothing is written.
 	const int gone = connect_client();
 	send_all(gone, later_call());
 	pump(20);
@@ -396,7 +418,59 @@ TEST_F(MCPRouteTest, LaterCompletionAnswersAWaitingClientOrNobody) {
 	pump(20);
 	EXPECT_EQ(server->client_count(), 0u);
 	server->later_tool->completion.call(make_success_result("nobody listens", 0));
-	server->later_tool->completion.call(Variant(5));
+	// Gone but not dropped yet (no pass since it closed): the write fails silently.
+	const int leaving = connect_client();
+	send_all(leaving, later_call());
+	pump(20);
+	close(leaving);
+	server->later_tool->completion.call(make_success_result(String("x").repeat(1 << 20), 0));
+	pump();
+	EXPECT_EQ(server->client_count(), 0u);
+	EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST_F(MCPRouteTest, FurtherRequestWhileAToolIsPendingIsServedAndClosesTheConnection) {
+	const int fd = connect_client();
+	send_all(fd, later_call());
+	pump(20);
+	ASSERT_FALSE(server->later_tool->completion.is_null());
+	send_all(fd, "GET /health HTTP/1.1\r\n\r\n");
+	const Reply reply = read_reply(fd);
+	close(fd);
+	EXPECT_EQ(reply.body, "OK");
+	EXPECT_EQ(server->client_count(), 0u);
+	ErrorLineCapture errors;
+	server->later_tool->completion.call(make_success_result("too late", 0));
+	EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST_F(MCPRouteTest, ExpectContinueGetsAnInterimReplyBeforeTheBody) {
+	const std::string body = "{\"name\": \"test_tool\", \"arguments\": {\"path\": \"res://big\", \"count\": 1}}";
+	const std::string head = "POST /tools/call HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\nExpect: 100-Continue\r\n\r\n";
+	const std::string interim_text = "HTTP/1.1 100 Continue\r\n\r\n";
+	const int fd = connect_client();
+	send_all(fd, head);
+	std::string interim;
+	for (int frame = 0; frame < 1000 && interim.size() < interim_text.size(); frame++) {
+		pump();
+		char buffer[256];
+		const ssize_t n = recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+		if (n > 0) {
+			interim.append(buffer, size_t(n));
+		}
+	}
+	EXPECT_EQ(interim, interim_text);
+	// Sent once: the next bytes are the reply itself.
+	pump(5);
+	send_all(fd, body);
+	const Reply reply = read_reply(fd);
+	close(fd);
+	EXPECT_EQ(reply.status_line, "HTTP/1.1 200 OK");
+	EXPECT_EQ(reply.json()["isError"], Variant(false));
+	EXPECT_EQ(server->test_tool->last_arguments["path"], Variant("res://big"));
+
+	// With the body already there, there is nothing to wait for.
+	EXPECT_EQ(exchange({ head + body }).status_line, "HTTP/1.1 200 OK");
 }
 
 TEST_F(MCPRouteTest, ClientIdsCountFromZeroAndStopForgetsClients) {
@@ -404,6 +478,7 @@ TEST_F(MCPRouteTest, ClientIdsCountFromZeroAndStopForgetsClients) {
 	const int b = connect_client();
 	pump(5);
 	EXPECT_EQ(server->client_ids(), (std::vector<int64_t>{ 0, 1 }));
+	TCPServer *listener = server->listener();
 	server->stop();
 	EXPECT_EQ(server->client_count(), 0u);
 	EXPECT_FALSE(server->is_listening());
@@ -411,5 +486,20 @@ TEST_F(MCPRouteTest, ClientIdsCountFromZeroAndStopForgetsClients) {
 	close(b);
 	ASSERT_EQ(server->start(), OK);
 	EXPECT_TRUE(server->is_listening());
+	EXPECT_EQ(server->listener(), listener);
 	EXPECT_EQ(request("GET", "/health").body, "OK");
+	// Ids are not reused.
+	const int c = connect_client();
+	pump(5);
+	EXPECT_EQ(server->client_ids(), (std::vector<int64_t>{ 3 }));
+	close(c);
+}
+
+TEST(HTTPServer, StopBeforeTheFirstStartDoesNothing) {
+	QUORLTestMCPServer *fresh = memnew(QUORLTestMCPServer);
+	fresh->stop();
+	EXPECT_FALSE(fresh->is_listening());
+	EXPECT_EQ(fresh->listener(), nullptr);
+	fresh->_process(0.0);
+	memdelete(fresh);
 }
