@@ -177,6 +177,7 @@ void QUORLHTTPServer::process_clients() {
 	std::vector<int64_t> dropped;
 	for (const auto &entry : pass) {
 		const std::shared_ptr<ClientInfo> &client = entry.second;
+		// The engine updates a peer's status only when it is polled; unpolled, a closed peer stays connected.
 		if (client->peer.is_valid()) {
 			client->peer->poll();
 		}
