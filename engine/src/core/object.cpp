@@ -109,8 +109,36 @@ void Object::notification(int32_t p_what, bool p_reversed) {
 	_notificationv(p_what, p_reversed);
 }
 
+namespace {
+
+// Whether an object value is of a class that the listed property takes; the engine refuses the setter
+// call otherwise. The class text may list several accepted classes ("BaseMaterial3D,ShaderMaterial").
+bool takes_object(const internal::PropertyRecord *p_record, const Variant &p_value) {
+	if (p_record == nullptr || p_record->info.type != Variant::OBJECT || p_value.get_type() != Variant::OBJECT ||
+			p_record->info.class_name.is_empty()) {
+		return true;
+	}
+	Object *object = p_value.operator Object *();
+	if (object == nullptr) {
+		return true;
+	}
+	for (const String &accepted_class : String(p_record->info.class_name).split(",", false)) {
+		if (object->is_class(accepted_class.strip_edges())) {
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 // Properties: C++ hooks first, then the script and metadata slots, then the class database's list.
+// An object of a class that the property does not take is refused before any of them.
 void Object::set(const StringName &p_property, const Variant &p_value) {
+	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
+	if (!takes_object(record, p_value)) {
+		return;
+	}
 	if (_setv(p_property, p_value)) {
 		return;
 	}
@@ -123,7 +151,6 @@ void Object::set(const StringName &p_property, const Variant &p_value) {
 		set_meta(StringName(name.substr(9)), p_value);
 		return;
 	}
-	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
 	if (record == nullptr) {
 		const internal::ScriptPropertyHooks &hooks = internal::ClassRegistry::get_script_property_hooks();
 		if (hooks.set && _od->script.get_type() == Variant::OBJECT) {
@@ -140,20 +167,6 @@ void Object::set(const StringName &p_property, const Variant &p_value) {
 			return;
 		} else {
 			value = internal::variant_convert(value, type);
-		}
-	}
-	if (type == Variant::OBJECT && value.get_type() == Variant::OBJECT && !record->info.class_name.is_empty()) {
-		// An object of another class than the property takes is refused, as the engine's setters do.
-		// The class text may list several accepted classes ("BaseMaterial3D,ShaderMaterial").
-		Object *object = value.operator Object *();
-		if (object != nullptr) {
-			bool accepted = false;
-			for (const String &accepted_class : String(record->info.class_name).split(",", false)) {
-				accepted = accepted || object->is_class(accepted_class.strip_edges());
-			}
-			if (!accepted) {
-				return;
-			}
 		}
 	}
 	_od->properties[p_property] = value;
@@ -299,6 +312,11 @@ Variant Object::property_get_revert(const StringName &p_property) const {
 }
 
 void Object::set_script(const Variant &p_script) {
+	// Null clears the script; anything else must be a script.
+	Object *script = p_script.get_type() == Variant::OBJECT ? p_script.operator Object *() : nullptr;
+	const bool clears = p_script.get_type() == Variant::NIL || (p_script.get_type() == Variant::OBJECT && script == nullptr);
+	ERR_FAIL_COND_MSG(!clears && (script == nullptr || !script->is_class("Script")),
+			"Cannot set object script. Parameter should be null or a reference to a valid script.");
 	_od->script = p_script;
 }
 

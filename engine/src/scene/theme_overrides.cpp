@@ -21,6 +21,23 @@ const char *ThemeOverrides::category_prefix(Category p_category) {
 	}
 }
 
+// The override setters take a texture, a style box or a font; any other object leaves the item as it was.
+bool ThemeOverrides::takes_object(Category p_category, Object *p_object) {
+	if (p_object == nullptr) {
+		return false;
+	}
+	switch (p_category) {
+		case ICONS:
+			return p_object->is_class("Texture2D");
+		case STYLES:
+			return p_object->is_class("StyleBox");
+		case FONTS:
+			return p_object->is_class("Font");
+		default:
+			return true;
+	}
+}
+
 void ThemeOverrides::set(Category p_category, const StringName &p_name, const Variant &p_value) {
 	for (auto &entry : items[p_category]) {
 		if (entry.first == p_name) {
@@ -70,7 +87,7 @@ bool ThemeOverrides::set_property(const StringName &p_name, const Variant &p_val
 			continue;
 		}
 		StringName item = StringName(name.substr(prefix.length()));
-		if (p_value.get_type() == Variant::NIL) {
+		if (p_value.get_type() == Variant::NIL || (p_value.get_type() == Variant::OBJECT && p_value.operator Object *() == nullptr)) {
 			remove(Category(c), item);
 			return true;
 		}
@@ -84,7 +101,7 @@ bool ThemeOverrides::set_property(const StringName &p_name, const Variant &p_val
 			if (value.get_type() != Variant::COLOR) {
 				return true;
 			}
-		} else if (value.get_type() != Variant::OBJECT) {
+		} else if (value.get_type() != Variant::OBJECT || !takes_object(Category(c), value.operator Object *())) {
 			return true;
 		}
 		set(Category(c), item, value);

@@ -34,6 +34,7 @@ struct ThemeOverrides {
 	bool get_property(const StringName &p_name, Variant &r_value) const;
 
 	static const char *category_prefix(Category p_category);
+	static bool takes_object(Category p_category, Object *p_object);
 };
 
 } // namespace godot::internal
