@@ -21,9 +21,15 @@ if(NOT EXISTS "${GODOT_CPP_PATH}/CMakeLists.txt" OR NOT EXISTS "${GODOT_CPP_PATH
 	message(FATAL_ERROR "GODOT_CPP_PATH (${GODOT_CPP_PATH}) is not a godot-cpp checkout: use the 4.2 branch of godot-cpp.")
 endif()
 
-# A template_release build unless a build type is asked for. godot-cpp reads CMAKE_BUILD_TYPE too
-# (Debug adds DEBUG_ENABLED), so this comes before its add_subdirectory.
-if(NOT CMAKE_CONFIGURATION_TYPES AND "$CACHE{CMAKE_BUILD_TYPE}" STREQUAL "")
+# A template_release build unless a build type is asked for. godot-cpp 4.2's CMakeLists reads
+# CMAKE_BUILD_TYPE to choose its own flags and, when it is empty, takes Debug (/MDd with MSVC, hot
+# reload on), even under a multi-config generator such as Visual Studio or Xcode. So it is set here,
+# before its add_subdirectory, for those generators too (where CMake itself ignores it).
+if(CMAKE_CONFIGURATION_TYPES)
+	if(NOT CMAKE_BUILD_TYPE)
+		set(CMAKE_BUILD_TYPE Release)
+	endif()
+elseif("$CACHE{CMAKE_BUILD_TYPE}" STREQUAL "")
 	set(CMAKE_BUILD_TYPE Release)
 endif()
 
@@ -47,6 +53,17 @@ if(MSVC AND NOT DEFINED CMAKE_MSVC_RUNTIME_LIBRARY)
 endif()
 
 add_subdirectory("${GODOT_CPP_PATH}" "${CMAKE_BINARY_DIR}/godot-cpp" EXCLUDE_FROM_ALL)
+
+# godot-cpp 4.2 (target godot-cpp, no platform or target options) appends /MD (/MDd in Debug) to its
+# own COMPILE_FLAGS; left there, it would clash with the static runtime above (LNK2038). Removed,
+# both targets take CMAKE_MSVC_RUNTIME_LIBRARY.
+if(MSVC)
+	get_target_property(QUORL_GODOT_CPP_FLAGS godot-cpp COMPILE_FLAGS)
+	if(QUORL_GODOT_CPP_FLAGS)
+		string(REGEX REPLACE "(^| )/MDd?( |$)" " " QUORL_GODOT_CPP_FLAGS "${QUORL_GODOT_CPP_FLAGS}")
+		set_target_properties(godot-cpp PROPERTIES COMPILE_FLAGS "${QUORL_GODOT_CPP_FLAGS}")
+	endif()
+endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 	set(QUORL_PLATFORM windows)
@@ -86,7 +103,7 @@ set_target_properties(quorl_mcp_plugin PROPERTIES
 	ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 
 if(MSVC)
-	# godot-cpp's method binds need this with MSVC; its own target sets it only for itself.
+	# godot-cpp's method binds need this with MSVC; its 4.2 target passes it on, older ones did not.
 	target_compile_definitions(quorl_mcp_plugin PRIVATE TYPED_METHOD_BIND)
 	target_compile_options(quorl_mcp_plugin PRIVATE /utf-8 /W3)
 elseif(MINGW)

@@ -4,6 +4,8 @@
 #include <godot_cpp/classes/json.hpp>
 #include <godot_cpp/variant/array.hpp>
 
+#include <vector>
+
 namespace godot {
 
 namespace {
