@@ -10,7 +10,6 @@ ninja-build
 pkg-config
 libgtest-dev
 libgmock-dev
-libbenchmark-dev
 libssl-dev
 libpng-dev
 libjpeg-dev
