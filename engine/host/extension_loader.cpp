@@ -308,6 +308,7 @@ void ExtensionLoader::deinitialize_level(GDExtensionInitializationLevel p_level)
 void ExtensionLoader::snapshot_classes() {
 	for (std::unique_ptr<LoadedExtension> &extension : extensions) {
 		extension->classes.clear();
+		extension->level_at_snapshot = extension->level_initialized;
 		for (internal::ClassRecord *record : internal::ClassRegistry::list()) {
 			if (record->library == extension.get()) {
 				extension->classes.push_back({ record->name, record->parent_name, record->is_exposed, int(record->level) });

@@ -27,6 +27,8 @@ struct LoadedExtension {
 	int level_initialized = -1;
 	// Snapshot of what the library registered, taken once every level has been initialised.
 	std::vector<ExtensionClassInfo> classes;
+	// The highest level initialised when the snapshot was taken.
+	int level_at_snapshot = -1;
 	// Classes of the library still registered after it was de-initialised (empty when it cleaned up).
 	std::vector<StringName> classes_left_after_unload;
 };

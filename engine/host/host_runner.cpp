@@ -200,9 +200,9 @@ void HostRunner::load_extensions() {
 	loader.initialize_level(GDEXTENSION_INITIALIZATION_CORE);
 	loader.initialize_level(GDEXTENSION_INITIALIZATION_SERVERS);
 	loader.initialize_level(GDEXTENSION_INITIALIZATION_SCENE);
-	if (options.editor) {
-		loader.initialize_level(GDEXTENSION_INITIALIZATION_EDITOR);
-	}
+	// As in the engine's editor build, which also runs the games started from the editor, the editor
+	// level is initialised in both modes; libraries ask Engine::is_editor_hint whether they are in the editor.
+	loader.initialize_level(GDEXTENSION_INITIALIZATION_EDITOR);
 	loader.snapshot_classes();
 }
 
@@ -298,6 +298,7 @@ void HostRunner::write_state_dump() {
 		Dictionary entry;
 		entry["config"] = extension->config_path;
 		entry["library"] = extension->library_path;
+		entry["initialized_level"] = extension->level_at_snapshot;
 		Array classes;
 		for (const ExtensionClassInfo &info : extension->classes) {
 			classes.push_back(class_entry(info));

@@ -225,13 +225,14 @@ class Host:
             self._close_files()
         return self.process.returncode
 
-    def stop(self, timeout=DEFAULT_TIMEOUT):
-        """Asks the host to quit (SIGTERM) and waits; kills it if it does not end. Returns the exit code."""
+    def stop(self, timeout=DEFAULT_TIMEOUT, stop_signal=signal.SIGTERM):
+        """Asks the host to quit (SIGTERM, or the signal given) and waits; kills it if it does not end.
+        Returns the exit code."""
         if self.process is None:
             return None
         if self.process.poll() is None:
             try:
-                self.process.send_signal(signal.SIGTERM)
+                self.process.send_signal(stop_signal)
             except ProcessLookupError:
                 pass
             try:
@@ -239,7 +240,8 @@ class Host:
             except subprocess.TimeoutExpired:
                 self.kill()
                 self._close_files()
-                raise AssertionError("host ignored SIGTERM for %.0f s\n%s" % (timeout, self.describe()))
+                raise AssertionError("host ignored %s for %.0f s\n%s" % (signal.Signals(stop_signal).name, timeout,
+                                                                          self.describe()))
         self._reap_group()
         self._close_files()
         return self.process.returncode

@@ -1,6 +1,7 @@
 """The extension loaded by the engine host: entry point, registration, editor plugin, unload."""
 
 import os
+import signal
 import subprocess
 import time
 import unittest
@@ -96,6 +97,7 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(dump["frames"], 30)
 
         library = library_entry(dump)
+        self.assertEqual(library["initialized_level"], 3)
         classes = library["classes"]
         self.assert_scene_classes(classes)
         editor_classes = [c for c in classes if c["level"] == 3]
@@ -136,15 +138,17 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(archive.read_text(encoding="utf-8"), "2020-01-02T03:04:05.006 INFO [old] line of an earlier day\n")
         self.assertNotIn("earlier day", log.read_text(encoding="utf-8"))
 
-    def test_sigterm_takes_the_editor_down_cleanly(self):
-        host = self.start_editor()
-        exit_code = host.stop()
-        self.assertEqual(exit_code, 0, host.describe())
-        dump = host.dump()
-        self.assertGreaterEqual(dump["frames"], 1)
-        self.assertEqual(library_entry(dump)["classes_left_after_unload"], [])
-        self.assertEqual(len(dump["editor_plugins"]), 1)
-        self.assertNotIn("ERROR", host.stderr)
+    def test_sigterm_and_sigint_take_the_editor_down_cleanly(self):
+        for stop_signal in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=stop_signal.name):
+                host = self.start_editor()
+                exit_code = host.stop(stop_signal=stop_signal)
+                self.assertEqual(exit_code, 0, host.describe())
+                dump = host.dump()
+                self.assertGreaterEqual(dump["frames"], 1)
+                self.assertEqual(library_entry(dump)["classes_left_after_unload"], [])
+                self.assertEqual(len(dump["editor_plugins"]), 1)
+                self.assertNotIn("ERROR", host.stderr)
 
     # ---------------------------------------------------------------- game
 
@@ -154,6 +158,9 @@ class ExtensionCoreTest(QuorlTestCase):
         dump = host.dump()
         self.assertFalse(dump["editor_hint"])
         library = library_entry(dump)
+        # The engine's editor build initialises the editor level in a game too; the library registers
+        # nothing there because the engine does not run as the editor.
+        self.assertEqual(library["initialized_level"], 3)
         self.assert_scene_classes(library["classes"])
         self.assertEqual([c["name"] for c in library["classes"] if c["level"] != 2], [])
         self.assertNotIn(PLUGIN_CLASS, [c["name"] for c in library["classes"]])
