@@ -10,6 +10,8 @@
 
 #include <ctime>
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace godot;
@@ -199,6 +201,43 @@ TEST_F(LoggerTest, FolderWhereTheFileShouldBe) {
 		rich += message.kind == internal::PrintKind::RICH ? 1 : 0;
 	}
 	EXPECT_EQ(rich, 1);
+}
+
+// Creating the file anew would empty it, so a log that exists but cannot be opened for reading and
+// writing keeps its lines and the new line is dropped.
+TEST_F(LoggerTest, ExistingLogThatCannotBeReadKeepsItsLines) {
+	namespace fs = std::filesystem;
+	fs::create_directories(folder);
+	write_all(log, "earlier line\n");
+	// Write-only for everyone, and a path that another user can walk (the child below may be one).
+	fs::permissions(log, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+	fs::permissions(project->root, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+
+	pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		// Root reads any file: drop to an unprivileged user first.
+		if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+			_exit(2);
+		}
+		if (FILE *probe = fopen(log.c_str(), "r+")) {
+			fclose(probe);
+			_exit(3);
+		}
+		PrintCapture capture;
+		make_logger("Server")->log_info("dropped", false);
+		_exit(capture.prints.size() == 1 ? 0 : 4);
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
+	ASSERT_TRUE(WIFEXITED(status));
+	if (WEXITSTATUS(status) == 2) {
+		GTEST_SKIP() << "cannot switch to an unprivileged user here";
+	}
+	EXPECT_NE(WEXITSTATUS(status), 3) << "the log could still be opened for reading and writing";
+	EXPECT_EQ(WEXITSTATUS(status), 0) << "the echo was not printed";
+	EXPECT_EQ(read_all(log), "earlier line\n");
 }
 
 TEST_F(LoggerTest, RotationLeavesTodaysAndFutureLogsAlone) {
