@@ -8,6 +8,17 @@ from quorl_e2e import PORT, QuorlTestCase, Response, get_json, http_request, pos
 
 TOOL_NAME_PATTERN = r"^[a-z][a-z0-9_]*$"
 
+# Every tool of the catalogue, in the order of the tool list.
+TOOL_ORDER = [
+    "get_scene_tree", "get_godot_errors", "get_filesystem_tree", "get_project_info",
+    "get_scene_file_content", "search_files", "get_open_scripts", "view_script",
+    "get_editor_screenshot", "get_running_scene_screenshot", "uid_to_project_path",
+    "project_path_to_uid", "add_node", "add_resource", "add_scene", "create_script",
+    "attach_script", "create_scene", "edit_file", "open_scene", "update_property", "delete_node",
+    "delete_scene", "play_scene", "execute_editor_script", "clear_output_logs",
+    "stop_running_scene", "set_anchor_preset", "set_anchor_values", "duplicate_node", "move_node",
+]
+
 
 class MCPRoutesTest(QuorlTestCase):
     def setUp(self):
@@ -37,6 +48,8 @@ class MCPRoutesTest(QuorlTestCase):
                 self.assertIn(required, schema["properties"])
             names.append(tool["name"])
         self.assertEqual(len(names), len(set(names)))
+        # The tools built so far, in the catalogue's order.
+        self.assertEqual(names, [name for name in TOOL_ORDER if name in names])
         self.assertIn("Tool list requested", self.project.read_log())
 
     def test_tool_call_early_errors(self):
@@ -110,8 +123,9 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertEqual(message["content"]["type"], "text")
         self.assertIn("get_scene_tree", message["content"]["text"])
 
-        # Without arguments the item is served too.
+        # Without arguments the item is served too, and an empty list is logged for them.
         self.assertIn("messages", http_request("GET", "/prompts/get", body=json.dumps({"name": prompt["name"]})).json())
+        self.assertEqual(self.project.read_log().count("Prompt %s with arguments []" % prompt["name"]), 2)
         for body in ("{\"name\": \"nope\"}", "[]", "{}", "{"):
             reply = http_request("GET", "/prompts/get", body=body).json()
             self.assertEqual(sorted(reply), ["isError", "message"], body)

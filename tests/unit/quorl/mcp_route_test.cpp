@@ -248,6 +248,8 @@ TEST_F(MCPRouteTest, ToolCallsAreLoggedWithTheirElapsedTime) {
 	call_tool("{\"name\": \"test_tool\", \"arguments\": {\"path\": \"a\", \"count\": 1, \"image\": \"" + image + "\"}}");
 	call_tool("{\"name\": \"test_tool\", \"arguments\": {\"path\": \"a\", \"count\": 1, \"fail\": true}}");
 	call_tool("{\"name\": \"test_tool\", \"arguments\": {}}");
+	const std::string long_text(70, 'C');
+	call_tool("{\"name\": \"test_tool\", \"arguments\": {\"path\": \"" + long_text + "\", \"count\": 1}}");
 	const String log = FileAccess::get_file_as_string(log_path).substr(before);
 
 	EXPECT_TRUE(log.contains("[MCPServer] Tool call test_tool with arguments {")) << log.utf8().get_data();
@@ -256,6 +258,8 @@ TEST_F(MCPRouteTest, ToolCallsAreLoggedWithTheirElapsedTime) {
 	EXPECT_TRUE(log.contains(String(" ms: ") + cut + String("\n")));
 	EXPECT_TRUE(log.contains(String(" ms: ") + String(QUORLToolCallResult::ERROR_PREFIX) + String("it failed\n")));
 	EXPECT_TRUE(log.contains("Missing required arguments path, count for tool test_tool."));
+	// A text result is logged whole, however long.
+	EXPECT_TRUE(log.contains(String(" ms: ran with {\n\"count\": 1.0,\n\"path\": \"") + String(long_text.c_str()) + String("\"\n}\n")));
 	int finished = 0;
 	for (const String &line : log.split("\n")) {
 		if (line.contains("] Tool finished after ") || line.contains("] Tool failed after ")) {
@@ -263,7 +267,7 @@ TEST_F(MCPRouteTest, ToolCallsAreLoggedWithTheirElapsedTime) {
 			finished++;
 		}
 	}
-	EXPECT_EQ(finished, 2);
+	EXPECT_EQ(finished, 3);
 }
 
 TEST_F(MCPRouteTest, ContentLengthCountsUtf8Bytes) {

@@ -219,6 +219,8 @@ TEST(ToolHelpers, NodeLookupByPath) {
 		{ "Enemy/Helper", helper },
 		{ "Helper", nullptr },
 		{ "Main/Main", main_child },
+		{ "Main/", nullptr },
+		{ "//Main/Player", nullptr },
 		{ "Nobody", nullptr },
 		{ "Player/Nobody", nullptr },
 	};
