@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <type_traits>
+#include <vector>
 
 using namespace godot;
 
@@ -185,3 +186,64 @@ struct can_format<T, U, std::void_t<decltype(std::declval<T>() % std::declval<U>
 
 static_assert(can_format<const String &, int64_t>::value && can_format<const String &, const Array &>::value, "typed % compiles");
 static_assert(!can_format<const String &, int>::value, "String % int is ambiguous in godot-cpp 4.2 (bool, int64_t, double)");
+
+// Methods the golden rows do not cover, with the engine's documented results.
+TEST(ValuesStrings, SubstrJoinAndPadZeros) {
+	struct SubstrCase {
+		const char *self;
+		int from;
+		int chars;
+		const char *out;
+	} substr_cases[] = {
+		{ "Hello", 1, 3, "ell" },
+		{ "Hello", 1, -1, "ello" },
+		{ "Hello", 0, -1, "Hello" },
+		{ "Hello", 3, 100, "lo" },
+		{ "Hello", 5, -1, "" },
+		{ "Hello", 10, 2, "" },
+		{ "Hello", 2, 0, "" },
+		{ "", 0, -1, "" },
+		{ "añb€c", 1, 3, "ñb€" },
+	};
+	for (const SubstrCase &c : substr_cases) {
+		EXPECT_EQ(String::utf8(c.self).substr(c.from, c.chars), String::utf8(c.out)) << c.self << " " << c.from << " " << c.chars;
+	}
+
+	struct JoinCase {
+		const char *separator;
+		std::vector<const char *> parts;
+		const char *out;
+	} join_cases[] = {
+		{ ", ", { "a", "b", "c" }, "a, b, c" },
+		{ "-", { "a" }, "a" },
+		{ "-", {}, "" },
+		{ "-", { "", "" }, "-" },
+		{ "", { "x", "y" }, "xy" },
+	};
+	for (const JoinCase &c : join_cases) {
+		PackedStringArray parts;
+		for (const char *part : c.parts) {
+			parts.push_back(part);
+		}
+		EXPECT_EQ(String(c.separator).join(parts), String(c.out)) << c.out;
+	}
+
+	struct PadCase {
+		const char *self;
+		int digits;
+		const char *out;
+	} pad_cases[] = {
+		{ "7", 3, "007" },
+		{ "0", 3, "000" },
+		{ "999", 3, "999" },
+		{ "12345", 4, "12345" },
+		{ "987", 4, "0987" },
+		{ "-5", 3, "-005" },
+		{ "1.5", 3, "001.5" },
+		{ ".5", 3, ".5" },
+		{ "abc", 3, "abc" },
+	};
+	for (const PadCase &c : pad_cases) {
+		EXPECT_EQ(String(c.self).pad_zeros(c.digits), String(c.out)) << c.self << " " << c.digits;
+	}
+}
