@@ -39,6 +39,17 @@ class HTTPServerTest(QuorlTestCase):
         self.assertIn("MCP server listening on 127.0.0.1:3571", log)
         host.stop()
 
+    def test_listens_on_the_loopback_address_only(self):
+        self.start_server()
+        # Listening sockets of the kernel's table (state 0A) on port 3571, with their local addresses.
+        with open("/proc/net/tcp") as table:
+            rows = [line.split() for line in table.readlines()[1:]]
+        listening = [row[1] for row in rows if row[3] == "0A" and row[1].endswith(":%04X" % PORT)]
+        self.assertEqual(listening, ["0100007F:%04X" % PORT])
+        with open("/proc/net/tcp6") as table:
+            rows = [line.split() for line in table.readlines()[1:]]
+        self.assertEqual([row for row in rows if row[3] == "0A" and row[1].endswith(":%04X" % PORT)], [])
+
     def test_request_split_across_writes_is_one_request(self):
         self.start_server()
         body = b'{"name": "godot_editor_workflow", "arguments": []}'
