@@ -1,5 +1,10 @@
 #include "quorl_base_tool.h"
 
+#include "quorl_tool_create_scene.h"
+#include "quorl_tool_get_scene_tree.h"
+#include "quorl_tool_open_scene.h"
+#include "quorl_tool_project_path_to_uid.h"
+
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/editor_file_system.hpp>
@@ -27,15 +32,21 @@ const char *NOT_IMPLEMENTED_TEXT = "This tool is not implemented in this version
 const char *REFRESH_METHOD = "scan";
 
 const char *VALUE_LOAD_FAILED_TEXT = "Could not load the resource named by the value; check that the file exists and is a resource: ";
-const char *VALUE_PARSE_FAILED_TEXT = "Could not read the value. Write it in Godot's value syntax (5, 2.5, true, \"quoted text\", Vector2(1, 2), Color(1, 0, 0, 1), [1, 2], {\"key\": 1}) or as load:res://path/to/resource for a resource: ";
+const char *VALUE_PARSE_FAILED_TEXT = "Could not read the value. Write it in Godot's value syntax (5, 2.5, true, \"quoted text\", Vector2(1, 2), Color(1, 0, 0, 1), [1, 2], {\"key\": 1}) or as {marker}res://path/to/resource for a resource: ";
 
 const char *EMPTY_PATH_TEXT = "' is empty: give a full project path such as res://scenes/main.tscn.";
-const char *PATH_WITHOUT_PREFIX_TEXT = "' is not a project path: project paths begin with res:// (or user://), e.g. res://scenes/main.tscn. Received ";
+const char *PATH_WITHOUT_PREFIX_TEXT = "' is not a project path: project paths begin with ";
+const char *PATH_WITHOUT_PREFIX_OR_TEXT = " (or ";
+const char *PATH_WITHOUT_PREFIX_END_TEXT = "), e.g. res://scenes/main.tscn. Received ";
 const char *PATH_LEAVES_ROOT_TEXT = "' leads outside the project folder (through \"..\"): give a path inside it, e.g. res://scenes/main.tscn. Received ";
 
-const char *NO_OPEN_SCENE_TEXT = "No scene is open in the editor. Open a scene with open_scene or create one with create_scene, then try again.";
+const char *NO_OPEN_SCENE_TEXT = "No scene is open in the editor. Open a scene with ";
+const char *NO_OPEN_SCENE_OR_TEXT = " or create one with ";
+const char *NO_OPEN_SCENE_END_TEXT = ", then try again.";
 const char *EMPTY_UID_TEXT = "The UID is empty: give the whole UID text, such as uid://cmt5d6oyy2ayg.";
-const char *NOT_A_UID_TEXT = "This is not a resource UID: a UID text begins with uid:// (for example uid://cmt5d6oyy2ayg); project_path_to_uid gives the UID of a project path.";
+const char *NOT_A_UID_TEXT = "This is not a resource UID: a UID text begins with ";
+const char *NOT_A_UID_EXAMPLE_TEXT = " (for example uid://cmt5d6oyy2ayg); ";
+const char *NOT_A_UID_END_TEXT = " gives the UID of a project path.";
 const char *UNKNOWN_NODE_TYPE_TEXT = "Unknown node type (class names are case-sensitive, e.g. Node2D, Sprite2D, Label, Control): ";
 const char *NODE_TYPE_NOT_INSTANTIABLE_TEXT = "This class cannot be created as a node (it is abstract, or not a kind of Node): ";
 const char *UNKNOWN_RESOURCE_TYPE_TEXT = "Unknown resource type (class names are case-sensitive, e.g. StandardMaterial3D, RectangleShape2D, BoxMesh): ";
@@ -48,16 +59,22 @@ const char *SCENE_PACK_TEXT = "Could not pack the scene: ";
 const char *SCENE_SAVE_TEXT = "Could not save the scene to ";
 const char *SCENE_SAVE_REASON_TEXT = ": ";
 const char *NOT_PACKED_SCENE_TEXT = "This file is not a scene (PackedScene): ";
-const char *MISSING_NODE_TEXT = "There is no node at this path in the edited scene (get_scene_tree shows the node paths): ";
-const char *NODE_NOT_FOUND_TEXT = "Node not found in the edited scene (get_scene_tree shows the node paths): ";
+const char *MISSING_NODE_TEXT = "There is no node at this path in the edited scene (";
+const char *NODE_NOT_FOUND_TEXT = "Node not found in the edited scene (";
+const char *NODE_PATHS_HINT_TEXT = " shows the node paths): ";
 const char *PROPERTY_NOT_FOUND_TEXT = "Property '";
-const char *PROPERTY_NOT_FOUND_NODE_TEXT = "' does not exist on the node ";
+const char *PROPERTY_NOT_FOUND_NODE_TEXT = "' does not exist (property names are case-sensitive, e.g. position, modulate, text; the names of a nested property are joined with \"{separator}\", e.g. shape{separator}size) on the node ";
 const char *NOT_SCRIPT_TEXT = "Could not load a script from this path: ";
 const char *RESOURCE_LOAD_TEXT = "Could not load the resource: ";
 const char *SCENE_NOT_SAVED_TEXT = "The change was made in the editor's live scene, but the scene file could not be saved (";
 const char *SCENE_NOT_SAVED_END_TEXT = "): the live scene holds the change and the file on disk does not. Save the scene from the editor to keep the change.";
-const char *REFUSED_VALUE_TEXT = "Value texts holding \"Object(\" or \"Resource(\" are refused, as they would create arbitrary engine objects or load files from anywhere. "
-								 "Give a plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.";
+const char *REFUSED_VALUE_TEXT = "Value texts holding \"";
+const char *REFUSED_VALUE_OR_TEXT = "\" or \"";
+const char *REFUSED_VALUE_REASON_TEXT = "\" are refused, as they would create arbitrary engine objects or load files from anywhere. "
+										"Give a plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as {marker}res://path/to/resource.tres.";
+const char *CHILD_NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another ";
+const char *CHILD_NAME_TAKEN_END_TEXT = ".";
+const char *NOT_CONTROL_TEXT = "Anchors belong to Control nodes (user interface nodes); this node is not one. Its class: ";
 
 Ref<QUORLToolCallResult> make_pass_result() {
 	return make_success_result(String(), QUORLToolCallResult::KIND_TEXT);
@@ -155,6 +172,11 @@ Ref<QUORLToolParameter> make_parameter(const String &p_name) {
 	return Ref<QUORLToolParameter>(memnew(QUORLToolParameter(p_name)));
 }
 
+String fill_shared_texts(const String &p_text) {
+	return p_text.replace(QUORLBaseTool::MARKER_PLACEHOLDER, QUORLBaseTool::RESOURCE_MARKER)
+			.replace(QUORLBaseTool::SEPARATOR_PLACEHOLDER, QUORLBaseTool::PROPERTY_PATH_SEPARATOR);
+}
+
 String ensure_parent_directory(const String &p_path) {
 	const String directory = p_path.get_base_dir();
 	if (!DirAccess::dir_exists_absolute(directory)) {
@@ -239,7 +261,7 @@ Ref<QUORLToolCallResult> validate_value_text(const String &p_text) {
 		return make_pass_result();
 	}
 	if (UtilityFunctions::str_to_var(p_text).get_type() == Variant::NIL) {
-		return make_error_result(String(VALUE_PARSE_FAILED_TEXT) + p_text);
+		return make_error_result(fill_shared_texts(VALUE_PARSE_FAILED_TEXT) + p_text);
 	}
 	return make_pass_result();
 }
@@ -266,7 +288,8 @@ Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const Str
 	if (has_prefix && leaves_path_root(p_path)) {
 		return make_error_result(String("'") + p_path + String(PATH_LEAVES_ROOT_TEXT) + p_label + String("=") + p_path);
 	}
-	return make_error_result(String("'") + p_path + String(PATH_WITHOUT_PREFIX_TEXT) + p_label + String("=") + p_path);
+	return make_error_result(String("'") + p_path + String(PATH_WITHOUT_PREFIX_TEXT) + String(QUORLBaseTool::PROJECT_PATH_PREFIX) + String(PATH_WITHOUT_PREFIX_OR_TEXT) +
+			String(QUORLBaseTool::USER_PATH_PREFIX) + String(PATH_WITHOUT_PREFIX_END_TEXT) + p_label + String("=") + p_path);
 }
 
 Ref<QUORLToolCallResult> validate_node_type(const String &p_class_name) {
@@ -320,14 +343,16 @@ Ref<QUORLToolCallResult> save_edited_scene() {
 }
 
 Ref<QUORLToolCallResult> make_no_open_scene_error() {
-	return make_error_result(NO_OPEN_SCENE_TEXT);
+	return make_error_result(String(NO_OPEN_SCENE_TEXT) + String(QUORLToolOpenScene::TOOL_NAME) + String(NO_OPEN_SCENE_OR_TEXT) + String(QUORLToolCreateScene::TOOL_NAME) +
+			String(NO_OPEN_SCENE_END_TEXT));
 }
 
 Ref<QUORLToolCallResult> make_invalid_uid_error(const String &p_text) {
 	if (p_text.trim_prefix(QUORLBaseTool::UID_PREFIX).is_empty()) {
 		return make_error_result(EMPTY_UID_TEXT);
 	}
-	return make_error_result(NOT_A_UID_TEXT);
+	return make_error_result(String(NOT_A_UID_TEXT) + String(QUORLBaseTool::UID_PREFIX) + String(NOT_A_UID_EXAMPLE_TEXT) + String(QUORLToolProjectPathToUID::TOOL_NAME) +
+			String(NOT_A_UID_END_TEXT));
 }
 
 Ref<QUORLToolCallResult> make_unknown_node_type_error(const String &p_class_name) {
@@ -375,15 +400,15 @@ Ref<QUORLToolCallResult> make_not_packed_scene_error(const String &p_path) {
 }
 
 Ref<QUORLToolCallResult> make_missing_node_error(const String &p_node_path) {
-	return make_error_result(String(MISSING_NODE_TEXT) + p_node_path);
+	return make_error_result(String(MISSING_NODE_TEXT) + String(QUORLToolGetSceneTree::TOOL_NAME) + String(NODE_PATHS_HINT_TEXT) + p_node_path);
 }
 
 Ref<QUORLToolCallResult> make_node_not_found_error(const String &p_node_path) {
-	return make_error_result(String(NODE_NOT_FOUND_TEXT) + p_node_path);
+	return make_error_result(String(NODE_NOT_FOUND_TEXT) + String(QUORLToolGetSceneTree::TOOL_NAME) + String(NODE_PATHS_HINT_TEXT) + p_node_path);
 }
 
 Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property, const String &p_node_path) {
-	return make_error_result(String(PROPERTY_NOT_FOUND_TEXT) + p_property + String(PROPERTY_NOT_FOUND_NODE_TEXT) + p_node_path);
+	return make_error_result(String(PROPERTY_NOT_FOUND_TEXT) + p_property + fill_shared_texts(PROPERTY_NOT_FOUND_NODE_TEXT) + p_node_path);
 }
 
 Ref<QUORLToolCallResult> make_not_script_error(const String &p_path) {
@@ -403,7 +428,16 @@ bool has_refused_value_fragment(const String &p_text) {
 }
 
 Ref<QUORLToolCallResult> make_refused_value_error() {
-	return make_error_result(REFUSED_VALUE_TEXT);
+	return make_error_result(String(REFUSED_VALUE_TEXT) + String(QUORLBaseTool::REFUSED_VALUE_FRAGMENT) + String(REFUSED_VALUE_OR_TEXT) +
+			String(QUORLBaseTool::REFUSED_RESOURCE_FRAGMENT) + fill_shared_texts(REFUSED_VALUE_REASON_TEXT));
+}
+
+Ref<QUORLToolCallResult> make_child_name_taken_error() {
+	return make_error_result(String(CHILD_NAME_TAKEN_TEXT) + String(QUORLBaseTool::NODE_NAME) + String(CHILD_NAME_TAKEN_END_TEXT));
+}
+
+Ref<QUORLToolCallResult> make_not_control_error(const String &p_class_name) {
+	return make_error_result(String(NOT_CONTROL_TEXT) + p_class_name);
 }
 
 } // namespace godot

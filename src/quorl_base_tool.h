@@ -50,6 +50,16 @@ public:
 	// Resource("path") would load a path that no project-path check has seen.
 	static constexpr const char *REFUSED_RESOURCE_FRAGMENT = "Resource(";
 
+	// Parameter names that several tools share: the parameter, its required entry and the argument's key.
+	static constexpr const char *NODE_PATH = "node_path";
+	static constexpr const char *PARENT_PATH = "parent_path";
+	static constexpr const char *NODE_NAME = "node_name";
+	static constexpr const char *SCENE_PATH = "scene_path";
+	static constexpr const char *PROPERTY_PATH = "property_path";
+	// Stand in descriptions and messages for the resource marker and the property path separator.
+	static constexpr const char *MARKER_PLACEHOLDER = "{marker}";
+	static constexpr const char *SEPARATOR_PLACEHOLDER = "{separator}";
+
 protected:
 	static void _bind_methods() {}
 
@@ -68,6 +78,8 @@ public:
 
 // Helper library shared by the tools.
 Ref<QUORLToolParameter> make_parameter(const String &p_name);
+// The text with MARKER_PLACEHOLDER and SEPARATOR_PLACEHOLDER replaced by the texts they stand for.
+String fill_shared_texts(const String &p_text);
 String ensure_parent_directory(const String &p_path);
 void refresh_filesystem();
 Node *find_node_by_path(Node *p_root, const String &p_path);
@@ -107,6 +119,10 @@ Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text);
 // Whether a value text holds a fragment that value texts may not hold (objects, resources by path).
 bool has_refused_value_fragment(const String &p_text);
 Ref<QUORLToolCallResult> make_refused_value_error();
+// A parent already has an owned child of the requested name (node creation and scene instancing).
+Ref<QUORLToolCallResult> make_child_name_taken_error();
+// The node that the anchor tools work on is no Control.
+Ref<QUORLToolCallResult> make_not_control_error(const String &p_class_name);
 
 } // namespace godot
 

@@ -16,7 +16,6 @@ const char *DESCRIPTION = "Adds a new node of an engine class under a parent nod
 const char *PARENT_PATH_DESCRIPTION = "Path of the parent node, relative to the scene root (e.g. \"Player\"); the root's name adds the node directly under the root.";
 const char *NODE_TYPE_DESCRIPTION = "Engine class of the new node, case-sensitive (e.g. Node2D, Sprite2D, Label, CollisionShape2D, Camera3D).";
 const char *NODE_NAME_DESCRIPTION = "Name of the new node; no other child of the parent may have it.";
-const char *NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another node_name.";
 const char *ADDED_TEXT = "Node added and the scene saved.";
 
 } // namespace
@@ -59,7 +58,7 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 		return make_missing_node_error(parent_path);
 	}
 	if (parent->find_child(node_name, false, true) != nullptr) {
-		return make_error_result(NAME_TAKEN_TEXT);
+		return make_child_name_taken_error();
 	}
 	const Ref<QUORLToolCallResult> type_check = validate_node_type(node_type);
 	if (type_check->is_error()) {

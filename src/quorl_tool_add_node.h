@@ -13,9 +13,7 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	static constexpr const char *PARENT_PATH = "parent_path";
 	static constexpr const char *NODE_TYPE = "node_type";
-	static constexpr const char *NODE_NAME = "node_name";
 
 	String get_name() const override;
 	String get_description() const override;

@@ -17,17 +17,18 @@ namespace {
 
 const char *NAME = "add_resource";
 const char *DESCRIPTION = "Gives a property of a node in the scene open in the editor a resource: a new resource of an engine class, with its own properties set from value texts, "
-						  "or an existing resource of the project (load:res://...). A new resource is saved with the scene; a loaded one is assigned in the editor only, without saving the scene.";
+						  "or an existing resource of the project ({marker}res://...). A new resource is saved with the scene; a loaded one is assigned in the editor only, without saving the scene.";
 const char *NODE_PATH_DESCRIPTION = "Path of the node, relative to the scene root (e.g. \"Player/CollisionShape2D\"); the root's own name names the root.";
 const char *PROPERTY_PATH_DESCRIPTION = "Property that receives the resource (e.g. \"shape\", \"texture\", \"mesh\", \"material_override\"); "
-										"for a property of a resource held by the node, join the names with \":\" (e.g. \"material_override:next_pass\").";
+										"for a property of a resource held by the node, join the names with \"{separator}\" (e.g. \"material_override{separator}next_pass\").";
 const char *RESOURCE_DESCRIPTION = "Either the engine class of a new resource, case-sensitive (e.g. RectangleShape2D, CircleShape2D, StandardMaterial3D, BoxMesh), "
-								   "or load:res://path/to/resource.tres to assign an existing resource of the project.";
+								   "or {marker}res://path/to/resource.tres to assign an existing resource of the project.";
 const char *RESOURCE_PROPERTIES_DESCRIPTION = "Only for a new resource: a JSON object text of its properties, each value a Godot value text, "
-											  "e.g. {\"size\": \"Vector2(32, 32)\"} or {\"albedo_texture\": \"load:res://icon.png\"}.";
-const char *PROPERTIES_NOT_OBJECT_TEXT = "resource_properties must be the text of a JSON object mapping property names to value texts, e.g. {\"size\": \"Vector2(32, 32)\"}.";
-const char *PROPERTIES_WRONG_TYPE_TEXT = "resource_properties must be a JSON object (sent as text) mapping property names to value texts, e.g. {\"radius\": \"16.0\"}.";
-const char *NOT_TAKEN_TEXT = "The property did not take the resource (it expects another kind of value), so it was left as it was: ";
+											  "e.g. {\"size\": \"Vector2(32, 32)\"} or {\"albedo_texture\": \"{marker}res://icon.png\"}.";
+const char *PROPERTIES_NOT_OBJECT_TEXT = " must be the text of a JSON object mapping property names to value texts, e.g. {\"size\": \"Vector2(32, 32)\"}.";
+const char *PROPERTIES_WRONG_TYPE_TEXT = " must be a JSON object (sent as text) mapping property names to value texts, e.g. {\"radius\": \"16.0\"}.";
+const char *NOT_TAKEN_TEXT = "The property did not take the resource, so it was left as it was: it holds resources of another class "
+							 "(e.g. a Texture2D for texture, a Shape2D for shape). Send a resource class that it holds for ";
 const char *NOT_TAKEN_NODE_TEXT = " on node ";
 const char *LOADED_ASSIGNED_TEXT = "Resource loaded and assigned to the property in the editor. The scene file was not saved: the next tool that saves the scene, or a save in the editor, writes it.";
 const char *CREATED_ASSIGNED_TEXT = "Resource created, assigned to the property and the scene saved.";
@@ -65,15 +66,15 @@ String QUORLToolAddResource::get_name() const {
 }
 
 String QUORLToolAddResource::get_description() const {
-	return DESCRIPTION;
+	return fill_shared_texts(DESCRIPTION);
 }
 
 TypedArray<QUORLToolParameter> QUORLToolAddResource::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(PROPERTY_PATH)->set_description(PROPERTY_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(RESOURCE)->set_description(RESOURCE_DESCRIPTION));
-	parameters.push_back(make_parameter(RESOURCE_PROPERTIES)->set_description(RESOURCE_PROPERTIES_DESCRIPTION));
+	parameters.push_back(make_parameter(PROPERTY_PATH)->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
+	parameters.push_back(make_parameter(RESOURCE)->set_description(fill_shared_texts(RESOURCE_DESCRIPTION)));
+	parameters.push_back(make_parameter(RESOURCE_PROPERTIES)->set_description(fill_shared_texts(RESOURCE_PROPERTIES_DESCRIPTION)));
 	return parameters;
 }
 
@@ -103,13 +104,13 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 		if (argument.get_type() == Variant::STRING) {
 			const Variant parsed = JSON::parse_string(argument);
 			if (parsed.get_type() != Variant::DICTIONARY) {
-				return make_error_result(PROPERTIES_NOT_OBJECT_TEXT);
+				return make_error_result(String(RESOURCE_PROPERTIES) + String(PROPERTIES_NOT_OBJECT_TEXT));
 			}
 			properties = parsed;
 		} else if (argument.get_type() == Variant::DICTIONARY) {
 			properties = argument;
 		} else {
-			return make_error_result(PROPERTIES_WRONG_TYPE_TEXT);
+			return make_error_result(String(RESOURCE_PROPERTIES) + String(PROPERTIES_WRONG_TYPE_TEXT));
 		}
 	}
 	// Value texts go through str_to_var, which must not build arbitrary objects.

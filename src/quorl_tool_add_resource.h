@@ -19,8 +19,6 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	static constexpr const char *NODE_PATH = "node_path";
-	static constexpr const char *PROPERTY_PATH = "property_path";
 	static constexpr const char *RESOURCE = "resource";
 	static constexpr const char *RESOURCE_PROPERTIES = "resource_properties";
 	static constexpr const char *LOGGER_NAME = "AddResource";

@@ -14,17 +14,13 @@ const char *TOOL_NAME = "add_scene";
 const char *TOOL_DESCRIPTION = "Adds an instance of a scene file (a .tscn or .scn of the project) as a new child of a node of the "
 							   "scene open in the editor, then saves the scene. The nodes inside the instance come from the "
 							   "scene file and stay linked to it.";
-const char *PARENT_PATH = "parent_path";
 const char *PARENT_PATH_DESCRIPTION = "Path of the parent node, relative to the scene root (e.g. \"Level/Enemies\"); the root's name adds the instance directly under the root.";
-const char *SCENE_PATH = "scene_path";
 const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file to instance, beginning with res:// (e.g. res://enemies/enemy.tscn).";
-const char *NODE_NAME = "node_name";
 const char *NODE_NAME_DESCRIPTION = "Name of the new instance node; no other child of the parent may have it.";
-const char *SCENE_PATH_LABEL = "scene_path";
 
-const char *NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another node_name.";
 const char *NOT_INSTANTIABLE_TEXT = "The scene file loads but gives no node to instance (it may be empty, broken or depend on "
-									"missing files); nothing was changed: ";
+									"missing files); nothing was changed. Give the ";
+const char *NOT_INSTANTIABLE_END_TEXT = " of a scene that the editor opens without errors, or repair this one first: ";
 const char *ADDED_TEXT = "Scene instance added and the scene saved.";
 
 } // namespace
@@ -59,7 +55,8 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	const String node_name = p_arguments[NODE_NAME];
 
 	if (is_invalid_project_path(scene_path)) {
-		return make_invalid_path_error(scene_path, SCENE_PATH_LABEL);
+		// The tool's own label: the parameter's name.
+		return make_invalid_path_error(scene_path, SCENE_PATH);
 	}
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
@@ -73,7 +70,7 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 		return make_missing_node_error(parent_path);
 	}
 	if (parent->find_child(node_name, false, true) != nullptr) {
-		return make_error_result(NAME_TAKEN_TEXT);
+		return make_child_name_taken_error();
 	}
 	Ref<PackedScene> scene = ResourceLoader::get_singleton()->load(scene_path, String(), ResourceLoader::CACHE_MODE_REUSE);
 	if (scene.is_null()) {
@@ -82,7 +79,7 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 
 	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
 	if (instance == nullptr) {
-		return make_error_result(String(NOT_INSTANTIABLE_TEXT) + scene_path);
+		return make_error_result(String(NOT_INSTANTIABLE_TEXT) + String(SCENE_PATH) + String(NOT_INSTANTIABLE_END_TEXT) + scene_path);
 	}
 	instance->set_name(node_name);
 	parent->add_child(instance, false, Node::INTERNAL_MODE_DISABLED);

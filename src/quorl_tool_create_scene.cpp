@@ -14,11 +14,9 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "create_scene";
 const char *TOOL_DESCRIPTION = "Creates a new scene file whose only node is a root of the given class and name, saves it and opens "
 							   "it in the editor (it becomes the scene that the other tools work on). Missing folders are "
 							   "created; an existing file is never overwritten.";
-const char *SCENE_PATH = "scene_path";
 const char *SCENE_PATH_DESCRIPTION = "Project path of the new scene file, beginning with res:// and ending in .tscn (e.g. res://scenes/level.tscn).";
 const char *ROOT_NODE_TYPE = "root_node_type";
 const char *ROOT_NODE_TYPE_DESCRIPTION = "Engine class of the root node, case-sensitive (e.g. Node2D for a 2D scene, Node3D for a "

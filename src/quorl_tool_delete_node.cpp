@@ -1,5 +1,7 @@
 #include "quorl_tool_delete_node.h"
 
+#include "quorl_tool_delete_scene.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 
@@ -11,7 +13,8 @@ const char *NAME = "delete_node";
 const char *DESCRIPTION = "Deletes a node and all its children from the scene open in the editor, then saves the scene. "
 						  "The scene root cannot be deleted.";
 const char *NODE_PATH_DESCRIPTION = "Path of the node to delete, relative to the scene root (e.g. \"Player/Sprite\").";
-const char *ROOT_TEXT = "The scene root cannot be deleted; delete its children instead, or delete the scene file with delete_scene.";
+const char *ROOT_TEXT = "The scene root cannot be deleted; delete its children instead, or delete the scene file with ";
+const char *ROOT_END_TEXT = ".";
 const char *NO_PARENT_TEXT = "This node has no parent, so it cannot be deleted: ";
 const char *DELETED_TEXT = "Node deleted and the scene saved.";
 
@@ -49,7 +52,7 @@ Ref<QUORLToolCallResult> QUORLToolDeleteNode::execute(const Dictionary &p_argume
 		return make_missing_node_error(node_path);
 	}
 	if (node == root) {
-		return make_error_result(ROOT_TEXT);
+		return make_error_result(String(ROOT_TEXT) + String(QUORLToolDeleteScene::TOOL_NAME) + String(ROOT_END_TEXT));
 	}
 	Node *parent = node->get_parent();
 	if (parent == nullptr) {

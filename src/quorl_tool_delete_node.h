@@ -13,8 +13,6 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	static constexpr const char *NODE_PATH = "node_path";
-
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;

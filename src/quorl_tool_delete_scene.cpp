@@ -8,16 +8,15 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "delete_scene";
 const char *TOOL_DESCRIPTION = "Deletes a scene file (.tscn, .scn or .escn) of the project from disk. Nothing else is removed: "
 							   "scenes that instance it are not changed, and if it is open in the editor its tab stays open.";
-const char *SCENE_PATH = "scene_path";
 const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file, beginning with res:// (e.g. res://scenes/old_level.tscn).";
 
 const char *SCENE_ENDINGS[] = { ".tscn", ".scn", ".escn" };
 const char *NOT_SCENE_TEXT = "Only scene files can be deleted with this tool: the path must end in .tscn, .scn or .escn.";
 const char *REMOVE_FAILED_TEXT = "Could not delete the scene file ";
 const char *REMOVE_FAILED_REASON_TEXT = ": ";
+const char *REMOVE_FAILED_END_TEXT = ". The file is still there; check that it and its folder are writable, then try again.";
 const char *DELETED_TEXT = "Scene file deleted.";
 
 } // namespace
@@ -60,7 +59,8 @@ Ref<QUORLToolCallResult> QUORLToolDeleteScene::execute(const Dictionary &p_argum
 
 	const Error remove_error = DirAccess::remove_absolute(scene_path);
 	if (remove_error != OK) {
-		return make_error_result(String(REMOVE_FAILED_TEXT) + scene_path + String(REMOVE_FAILED_REASON_TEXT) + UtilityFunctions::error_string(remove_error));
+		return make_error_result(String(REMOVE_FAILED_TEXT) + scene_path + String(REMOVE_FAILED_REASON_TEXT) + UtilityFunctions::error_string(remove_error) +
+				String(REMOVE_FAILED_END_TEXT));
 	}
 	refresh_filesystem();
 	return make_success_result(DELETED_TEXT, QUORLToolCallResult::KIND_TEXT);

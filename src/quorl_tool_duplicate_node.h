@@ -13,7 +13,6 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	static constexpr const char *NODE_PATH = "node_path";
 	static constexpr const char *NEW_NAME = "new_name";
 
 	String get_name() const override;

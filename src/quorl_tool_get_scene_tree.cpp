@@ -12,7 +12,6 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "get_scene_tree";
 const char *TOOL_DESCRIPTION = "Returns the node tree of the scene open in the editor: the scene's file, then one line per node "
 							   "with its name and class, drawn as a tree. A line ends with [hidden] for a node whose own "
 							   "visibility is off, [scene: path] for the root of an instanced scene (and for the root once "

@@ -15,6 +15,9 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	// Other tools' messages name this tool too.
+	static constexpr const char *TOOL_NAME = "get_scene_tree";
+
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;

@@ -15,9 +15,11 @@ const char *NODE_PATH_DESCRIPTION = "Path of the node to move, relative to the s
 const char *NEW_PARENT_PATH_DESCRIPTION = "Path of the new parent, relative to the scene root; the root's own name moves the node directly under the root. It must not be the node itself or one of its descendants.";
 const char *KEEP_GLOBAL_TRANSFORM_DESCRIPTION = "true (the default) keeps the node where it is on screen or in the world; false keeps its local position, rotation and scale, relative to the new parent.";
 const char *ROOT_TEXT = "The scene root cannot be moved; move one of its children instead.";
-const char *SELF_PARENT_TEXT = "A node cannot become its own parent; give another new_parent_path.";
+const char *SELF_PARENT_TEXT = "A node cannot become its own parent; give another ";
+const char *SELF_PARENT_END_TEXT = ".";
 const char *SAME_PARENT_TEXT = "The node is already a child of this parent; nothing was moved.";
-const char *UNDER_ITSELF_TEXT = "A node cannot be moved under one of its own descendants; give a new_parent_path outside the node's subtree.";
+const char *UNDER_ITSELF_TEXT = "A node cannot be moved under one of its own descendants; give a ";
+const char *UNDER_ITSELF_END_TEXT = " outside the node's subtree.";
 const char *MOVED_TEXT = "Node moved and the scene saved. Its new path is ";
 
 } // namespace
@@ -66,13 +68,13 @@ Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_argument
 		return make_missing_node_error(new_parent_path);
 	}
 	if (new_parent == node) {
-		return make_error_result(SELF_PARENT_TEXT);
+		return make_error_result(String(SELF_PARENT_TEXT) + String(NEW_PARENT_PATH) + String(SELF_PARENT_END_TEXT));
 	}
 	if (node->get_parent() == new_parent) {
 		return make_error_result(SAME_PARENT_TEXT);
 	}
 	if (node->is_ancestor_of(new_parent)) {
-		return make_error_result(UNDER_ITSELF_TEXT);
+		return make_error_result(String(UNDER_ITSELF_TEXT) + String(NEW_PARENT_PATH) + String(UNDER_ITSELF_END_TEXT));
 	}
 
 	node->reparent(new_parent, keep_global_transform);

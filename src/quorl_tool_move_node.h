@@ -13,7 +13,6 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	static constexpr const char *NODE_PATH = "node_path";
 	static constexpr const char *NEW_PARENT_PATH = "new_parent_path";
 	static constexpr const char *KEEP_GLOBAL_TRANSFORM = "keep_global_transform";
 

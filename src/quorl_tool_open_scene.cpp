@@ -7,10 +7,8 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "open_scene";
 const char *TOOL_DESCRIPTION = "Opens a scene file of the project in the editor; it becomes the scene that the other tools read "
 							   "and change. A scene that is already open is brought to the front.";
-const char *SCENE_PATH = "scene_path";
 const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file, beginning with res:// (e.g. res://scenes/main.tscn).";
 
 const char *OPENED_TEXT = "Scene opened in the editor.";

@@ -7,12 +7,10 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "project_path_to_uid";
 const char *TOOL_DESCRIPTION = "Returns the resource UID of a project file (a scene, a resource, an imported asset such as an "
 							   "image), as the uid:// text and as the number that Godot keeps for it.";
 const char *PROJECT_PATH = "project_path";
 const char *PROJECT_PATH_DESCRIPTION = "Project path of the file, beginning with res:// (e.g. res://scenes/player.tscn).";
-const char *PATH_LABEL = "project_path";
 
 const char *NO_UID_TEXT = "No UID is known for this path: the file does not exist, or it is a kind of file that has no "
 						  "UID (such as a script or a plain text file).";
@@ -44,7 +42,8 @@ TypedArray<String> QUORLToolProjectPathToUID::get_required_parameters() const {
 Ref<QUORLToolCallResult> QUORLToolProjectPathToUID::execute(const Dictionary &p_arguments) {
 	const String path = p_arguments[PROJECT_PATH];
 	if (is_invalid_project_path(path)) {
-		return make_invalid_path_error(path, PATH_LABEL);
+		// The tool's own label: the parameter's name.
+		return make_invalid_path_error(path, PROJECT_PATH);
 	}
 
 	const int64_t id = ResourceLoader::get_singleton()->get_resource_uid(path);

@@ -13,6 +13,9 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	// Other tools' messages name this tool too.
+	static constexpr const char *TOOL_NAME = "project_path_to_uid";
+
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;

@@ -14,7 +14,6 @@ const char *TOOL_DESCRIPTION = "Applies one of Godot's sixteen layout presets to
 							   "node) of the scene open in the editor, then saves the scene. By default the offsets are then "
 							   "fitted to the preset too, as the editor's Anchors and Offsets menu does (full_rect makes the "
 							   "node fill its parent).";
-const char *NODE_PATH = "node_path";
 const char *NODE_PATH_DESCRIPTION = "Path of the Control node, relative to the scene root (e.g. \"UI/Panel\"); the root's own name names the root.";
 const char *PRESET = "preset";
 const char *PRESET_DESCRIPTION = "The layout preset, by name (case does not matter): the nine points top_left to bottom_right, "
@@ -32,7 +31,6 @@ const char *UNKNOWN_PRESET_TEXT = "Unknown anchor preset '";
 const char *UNKNOWN_PRESET_LIST_TEXT = "'. Use one of: ";
 const char *LIST_SEPARATOR = ", ";
 const char *PRESET_NOT_LISTED_TEXT = "No layout preset has this name: ";
-const char *NOT_CONTROL_TEXT = "Anchors belong to Control nodes (user interface nodes); this node is not one. Its class: ";
 const char *FITTED_TEXT = "Anchor preset applied, offsets fitted to it, and the scene saved.";
 const char *NOT_FITTED_TEXT = "Anchor preset applied (offsets not fitted to it) and the scene saved.";
 
@@ -127,7 +125,7 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorPreset::execute(const Dictionary &p_a
 	}
 	Control *control = Object::cast_to<Control>(node);
 	if (control == nullptr) {
-		return make_error_result(String(NOT_CONTROL_TEXT) + node->get_class());
+		return make_not_control_error(node->get_class());
 	}
 
 	const Control::LayoutPreset preset = find_layout_preset(preset_name);

@@ -16,7 +16,6 @@ const char *TOOL_DESCRIPTION = "Sets the four anchors of a Control node (a user 
 							   "edge), then saves the scene. The node keeps its place on screen: its offsets are recomputed "
 							   "from the new anchors. A top value greater than the bottom value (or left greater than right) "
 							   "is swapped.";
-const char *NODE_PATH = "node_path";
 const char *NODE_PATH_DESCRIPTION = "Path of the Control node, relative to the scene root (e.g. \"UI/Panel\"); the root's own name names the root.";
 const char *ANCHOR_TOP = "anchor_top";
 const char *ANCHOR_TOP_DESCRIPTION = "Top anchor, from 0.0 (the parent's top edge) to 1.0 (its bottom edge).";
@@ -30,7 +29,6 @@ const char *ANCHOR_RIGHT_DESCRIPTION = "Right anchor, from 0.0 (the parent's lef
 const char *RANGE_TEXT = "'";
 const char *RANGE_VALUE_TEXT = "' must be between 0.0 and 1.0 (a fraction of the parent's size); received ";
 const char *RANGE_END_TEXT = ".";
-const char *NOT_CONTROL_TEXT = "Anchors belong to Control nodes (user interface nodes); this node is not one. Its class: ";
 const char *SET_TEXT = "Anchors set and the scene saved: top=";
 const char *SET_BOTTOM_TEXT = ", bottom=";
 const char *SET_LEFT_TEXT = ", left=";
@@ -115,7 +113,7 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorValues::execute(const Dictionary &p_a
 	}
 	Control *control = Object::cast_to<Control>(node);
 	if (control == nullptr) {
-		return make_error_result(String(NOT_CONTROL_TEXT) + node->get_class());
+		return make_not_control_error(node->get_class());
 	}
 
 	const float top = std::min(values[0], values[1]);

@@ -1,5 +1,7 @@
 #include "quorl_tool_uid_to_project_path.h"
 
+#include "quorl_tool_project_path_to_uid.h"
+
 #include <godot_cpp/classes/resource_uid.hpp>
 
 namespace godot {
@@ -12,8 +14,8 @@ const char *TOOL_DESCRIPTION = "Returns the project path (res://...) of the reso
 const char *UID = "uid";
 const char *UID_DESCRIPTION = "The resource UID text, beginning with uid:// (e.g. uid://cmt5d6oyy2ayg).";
 
-const char *UNREGISTERED_TEXT = "No resource of the project has this UID (it may be mistyped, or its file was deleted). "
-								"project_path_to_uid gives the UID of an existing file.";
+const char *UNREGISTERED_TEXT = "No resource of the project has this UID (it may be mistyped, or its file was deleted). ";
+const char *UNREGISTERED_END_TEXT = " gives the UID of an existing file.";
 const char *NOT_PROJECT_PATH_TEXT = "This UID is registered, but not to a file of the project.";
 const char *RESULT_LEAD = "Project path: ";
 
@@ -48,7 +50,7 @@ Ref<QUORLToolCallResult> QUORLToolUIDToProjectPath::execute(const Dictionary &p_
 	ResourceUID *uids = ResourceUID::get_singleton();
 	const int64_t id = uids->text_to_id(uid_text);
 	if (!uids->has_id(id)) {
-		return make_error_result(UNREGISTERED_TEXT);
+		return make_error_result(String(UNREGISTERED_TEXT) + String(QUORLToolProjectPathToUID::TOOL_NAME) + String(UNREGISTERED_END_TEXT));
 	}
 
 	const String path = uids->get_id_path(id);

@@ -10,12 +10,12 @@ namespace {
 
 const char *NAME = "update_property";
 const char *DESCRIPTION = "Sets a property of a node in the scene open in the editor from a Godot value text, saves the scene and checks that the property reads back the value sent. "
-						  "A property of a resource that the node holds is reached by joining names with \":\" (e.g. \"shape:size\").";
+						  "A property of a resource that the node holds is reached by joining names with \"{separator}\" (e.g. \"shape{separator}size\").";
 const char *NODE_PATH_DESCRIPTION = "Path of the node, relative to the scene root (e.g. \"Player/Sprite\"); the root's own name names the root.";
 const char *PROPERTY_PATH_DESCRIPTION = "Name of the property as the engine names it (e.g. \"position\", \"text\", \"modulate\", \"theme_override_colors/font_color\"); "
-										"for a property of a resource held by the node, join the names with \":\" (e.g. \"shape:size\", \"material:albedo_color\").";
+										"for a property of a resource held by the node, join the names with \"{separator}\" (e.g. \"shape{separator}size\", \"material{separator}albedo_color\").";
 const char *VALUE_DESCRIPTION = "The new value as a Godot value text, as var_to_str writes it: 42, 1.5, true, \"quoted text\", Vector2(10, 20), Color(1, 0, 0, 1), "
-								"or load:res://path/to/resource.tres to assign a resource of the project. Give the property's own type (1.0, not 1, for a float property).";
+								"or {marker}res://path/to/resource.tres to assign a resource of the project. Give the property's own type (1.0, not 1, for a float property).";
 const char *READ_BACK_TEXT = "The property was set and the scene saved, but the property does not read back the value sent (the engine converted or refused it; send a value of the property's own type, e.g. 1.0 rather than 1 for a float): ";
 const char *READ_BACK_NODE_TEXT = " on node ";
 const char *UPDATED_TEXT = "Property set and the scene saved.";
@@ -32,14 +32,14 @@ String QUORLToolUpdateProperty::get_name() const {
 }
 
 String QUORLToolUpdateProperty::get_description() const {
-	return DESCRIPTION;
+	return fill_shared_texts(DESCRIPTION);
 }
 
 TypedArray<QUORLToolParameter> QUORLToolUpdateProperty::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(PROPERTY_PATH)->set_description(PROPERTY_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(VALUE)->set_description(VALUE_DESCRIPTION));
+	parameters.push_back(make_parameter(PROPERTY_PATH)->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
+	parameters.push_back(make_parameter(VALUE)->set_description(fill_shared_texts(VALUE_DESCRIPTION)));
 	return parameters;
 }
 

@@ -13,8 +13,6 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	static constexpr const char *NODE_PATH = "node_path";
-	static constexpr const char *PROPERTY_PATH = "property_path";
 	static constexpr const char *VALUE = "value";
 
 	String get_name() const override;

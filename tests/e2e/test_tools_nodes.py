@@ -26,6 +26,12 @@ position = Vector2(300, 0)
 text = "fixture"
 """
 
+MATERIAL_RESOURCE = """[gd_resource type="StandardMaterial3D" format=3 uid="uid://brdrtibswfhl5"]
+
+[resource]
+albedo_color = Color(1, 0.5, 0.25, 1)
+"""
+
 SHAPE_RESOURCE = """[gd_resource type="RectangleShape2D" format=3 uid="uid://b3kx7t2m4pq1"]
 
 [resource]
@@ -89,6 +95,19 @@ class NodeToolsTest(ToolsNodesCase):
             "update_property": (["node_path", "property_path", "value"], ["node_path", "property_path", "value"]),
             "add_resource": (["node_path", "property_path", "resource", "resource_properties"],
                              ["node_path", "property_path", "resource"]),
+            "get_scene_tree": ([], []),
+            "get_project_info": ([], []),
+            "get_scene_file_content": ([], []),
+            "uid_to_project_path": (["uid"], ["uid"]),
+            "project_path_to_uid": (["project_path"], ["project_path"]),
+            "add_scene": (["parent_path", "scene_path", "node_name"], ["parent_path", "scene_path", "node_name"]),
+            "create_scene": (["scene_path", "root_node_type", "root_node_name"],
+                             ["scene_path", "root_node_type", "root_node_name"]),
+            "open_scene": (["scene_path"], ["scene_path"]),
+            "delete_scene": (["scene_path"], ["scene_path"]),
+            "set_anchor_preset": (["node_path", "preset", "keep_offsets", "fit_offsets"], ["node_path", "preset"]),
+            "set_anchor_values": (["node_path", "anchor_top", "anchor_bottom", "anchor_left", "anchor_right"],
+                                  ["node_path", "anchor_top", "anchor_bottom", "anchor_left", "anchor_right"]),
         }
         for name, (parameters, required) in expected.items():
             schema = tools[name]["inputSchema"]
@@ -96,6 +115,13 @@ class NodeToolsTest(ToolsNodesCase):
             self.assertEqual(sorted(schema["properties"]), sorted(parameters), name)
             self.assertEqual(schema["required"], required, name)
         self.assertEqual(tools["move_node"]["inputSchema"]["properties"]["keep_global_transform"]["type"], "boolean")
+        # The tool list's order: inspection tools first, then the editing tools.
+        names = [entry["name"] for entry in listing["tools"]]
+        order = ["get_scene_tree", "get_project_info", "get_scene_file_content", "uid_to_project_path",
+                 "project_path_to_uid", "add_node", "add_resource", "add_scene", "create_scene", "open_scene",
+                 "update_property", "delete_node", "delete_scene", "set_anchor_preset", "set_anchor_values",
+                 "duplicate_node", "move_node"]
+        self.assertEqual([name for name in names if name in order], order)
 
     def test_add_node(self):
         self.ok("add_node", parent_path="Player", node_type="Sprite2D", node_name="Gun")
@@ -203,11 +229,14 @@ class PropertyToolTest(ToolsNodesCase):
         self.assertIn("theme_override_colors/font_color = Color(1, 0, 0, 1)", self.scene_text())
 
         saved = self.scene_text()
-        self.fails("update_property", ["Property 'Position'", "Player"], node_path="Player", property_path="Position",
+        self.fails("update_property", ["Property 'Position'", "case-sensitive", 'joined with ":", e.g. shape:size',
+                                       "on the node Player"], node_path="Player", property_path="Position",
                    value="Vector2(1, 2)")
         self.fails("update_property", ["Property 'position:x'", "Player"], node_path="Player", property_path="position:x",
                    value="1.0")
         self.fails("update_property", "hello", node_path="Label", property_path="text", value="hello")
+        # null reads as no value: a property cannot be cleared through this tool.
+        self.fails("update_property", "Could not read the value", node_path="Label", property_path="text", value="null")
         self.fails("update_property", "outside the project", node_path="Player/Sprite", property_path="texture",
                    value="load:res://../elsewhere.png")
         self.assertEqual(self.scene_text(), saved)
@@ -254,6 +283,21 @@ class ResourceToolTest(ToolsNodesCase):
         self.assertRegex(text, r'\[sub_resource type="StandardMaterial3D" id="StandardMaterial3D_\w+"\]\nalbedo_color = Color\(1, 0, 0, 1\)')
         self.assertRegex(text, r'\[sub_resource type="BoxMesh" id="BoxMesh_\w+"\]\nmaterial = SubResource\("StandardMaterial3D_\w+"\)')
 
+    def test_property_values_of_a_new_resource(self):
+        self.project.write("mat.tres", MATERIAL_RESOURCE)
+        self.ok("add_node", parent_path="Main", node_type="MeshInstance3D", node_name="Mesh")
+        # A value that does not parse is set as nil, which the property refuses; the run goes on.
+        self.ok("add_resource", node_path="Mesh", property_path="mesh", resource="SphereMesh",
+                resource_properties='{"radius": "round", "material": "load:res://mat.tres", "height": "3.0"}')
+        text = self.scene_text()
+        self.assertIn('[ext_resource type="StandardMaterial3D" uid="uid://brdrtibswfhl5" path="res://mat.tres"', text)
+        self.assertRegex(text, r'\[sub_resource type="SphereMesh" id="SphereMesh_\w+"\]\n'
+                               r'material = ExtResource\("1_\w+"\)\nheight = 3.0\n\n')
+        log = self.project.read_log()
+        self.assertIn("New SphereMesh: property radius = null", log)
+        self.assertIn("New SphereMesh: property material set to a loaded StandardMaterial3D (res://mat.tres)", log)
+        self.assertIn("New SphereMesh: property height = 3.0", log)
+
     def test_checks_in_order(self):
         # The properties argument is checked before the scene.
         for bad in ("not json", "[1, 2]", "3"):
@@ -289,6 +333,8 @@ class ResourceToolTest(ToolsNodesCase):
                    property_path="texture", resource="BoxMesh")
         self.fails("add_resource", ["did not take the resource", "texture on node Player/Sprite"], node_path="Player/Sprite",
                    property_path="texture", resource="load:res://shape.tres")
+        self.fails("add_resource", ["did not take the resource", "script on node Label"], node_path="Label",
+                   property_path="script", resource="BoxMesh")
         self.assertEqual(self.scene_text(), saved)
         # The texture is still empty in the live scene: a later save writes no texture.
         self.ok("update_property", node_path="Player", property_path="position", value="Vector2(1, 1)")
@@ -318,6 +364,16 @@ class SaveFailureTest(ToolsNodesCase):
         self.fails("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="Node", node_name="Extra")
         self.fails("update_property", NOT_SAVED_TEXT, node_path="Player", property_path="position", value="Vector2(3, 3)")
         self.fails("delete_node", NOT_SAVED_TEXT, node_path="Extra")
+        self.fails("duplicate_node", NOT_SAVED_TEXT, node_path="Player", new_name="Copy")
+        self.fails("move_node", NOT_SAVED_TEXT, node_path="Label", new_parent_path="Player")
+        self.fails("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="CollisionShape2D", node_name="Body")
+        self.fails("add_resource", NOT_SAVED_TEXT, node_path="Body", property_path="shape", resource="CircleShape2D")
+        # The live scene holds every change.
+        status, reply = post_json(CALL_PATH, {"name": "get_scene_tree", "arguments": {}})
+        tree = reply["content"]
+        for line in ("Copy (Node2D)", "Label (Label)", "Body (CollisionShape2D)"):
+            self.assertIn(line, tree)
+        self.assertNotIn("Extra", tree)
 
 
 class NoSceneTest(ToolsNodesCase):

@@ -254,7 +254,8 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertEqual(self.error("add_scene", parent_path="Level", scene_path="res://broken.tscn",
                                     node_name="Other"),
                          "Error: The scene file loads but gives no node to instance (it may be empty, broken or "
-                         "depend on missing files); nothing was changed: res://broken.tscn")
+                         "depend on missing files); nothing was changed. Give the scene_path of a scene that the editor "
+                         "opens without errors, or repair this one first: res://broken.tscn")
         self.assertIn("'res://../enemy.tscn'", self.error("add_scene", parent_path="Level",
                                                           scene_path="res://../enemy.tscn", node_name="Other"))
         self.assertEqual(self.project.read("levels/first/level.tscn"), saved)
@@ -329,6 +330,8 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertTrue(message.startswith("Error: Could not save the scene to res://locked/new.tscn"), message)
         message = self.error("delete_scene", scene_path="res://locked/ui.tscn")
         self.assertTrue(message.startswith("Error: Could not delete the scene file res://locked/ui.tscn: "), message)
+        self.assertTrue(message.endswith("The file is still there; check that it and its folder are writable, then try again."),
+                        message)
         self.assertEqual(self.project.read("locked/ui.tscn"), ui_scene())
 
 if __name__ == "__main__":
