@@ -75,6 +75,10 @@ const char *REFUSED_VALUE_REASON_TEXT = "\" are refused, as they would create ar
 const char *CHILD_NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another ";
 const char *CHILD_NAME_TAKEN_END_TEXT = ".";
 const char *NOT_CONTROL_TEXT = "Anchors belong to Control nodes (user interface nodes); this node is not one. Its class: ";
+const char *INSTANCED_NODE_TEXT = "This node lies inside an instanced scene, whose nodes the edited scene's file does not hold: a change "
+								  "made here would be lost when the scene is saved, so nothing was changed. Change the instanced scene "
+								  "itself (open it with ";
+const char *INSTANCED_NODE_END_TEXT = "), or give a node of the edited scene: ";
 
 Ref<QUORLToolCallResult> make_pass_result() {
 	return make_success_result(String(), QUORLToolCallResult::KIND_TEXT);
@@ -342,6 +346,24 @@ Ref<QUORLToolCallResult> save_edited_scene() {
 	return make_success_result(String());
 }
 
+bool is_saved_with_scene(Node *p_root, Node *p_node) {
+	if (p_root == nullptr || p_node == nullptr) {
+		return false;
+	}
+	// The scene is packed from its root down; a node owned by neither the root nor an editable instance is left
+	// out with everything below it.
+	for (Node *node = p_node; node != p_root; node = node->get_parent()) {
+		if (node == nullptr) {
+			return false;
+		}
+		Node *owner = node->get_owner();
+		if (owner != p_root && (owner == nullptr || !p_root->is_editable_instance(owner))) {
+			return false;
+		}
+	}
+	return true;
+}
+
 Ref<QUORLToolCallResult> make_no_open_scene_error() {
 	return make_error_result(String(NO_OPEN_SCENE_TEXT) + String(QUORLToolOpenScene::TOOL_NAME) + String(NO_OPEN_SCENE_OR_TEXT) + String(QUORLToolCreateScene::TOOL_NAME) +
 			String(NO_OPEN_SCENE_END_TEXT));
@@ -438,6 +460,10 @@ Ref<QUORLToolCallResult> make_child_name_taken_error() {
 
 Ref<QUORLToolCallResult> make_not_control_error(const String &p_class_name) {
 	return make_error_result(String(NOT_CONTROL_TEXT) + p_class_name);
+}
+
+Ref<QUORLToolCallResult> make_instanced_node_error(const String &p_node_path) {
+	return make_error_result(String(INSTANCED_NODE_TEXT) + String(QUORLToolOpenScene::TOOL_NAME) + String(INSTANCED_NODE_END_TEXT) + p_node_path);
 }
 
 } // namespace godot

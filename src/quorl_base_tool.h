@@ -94,6 +94,9 @@ bool is_invalid_uid_text(const String &p_text);
 bool has_listed_property(Object *p_object, const String &p_name);
 // Saves the edited scene: an empty success result, or the error that the file does not hold the change.
 Ref<QUORLToolCallResult> save_edited_scene();
+// Whether the edited scene's file holds the node: the root, or a node whose owner, and whose ancestors' owners,
+// are the root or an instance with editable children. Changes to other nodes (inside instanced scenes) are not saved.
+bool is_saved_with_scene(Node *p_root, Node *p_node);
 
 // Error results; the same failure gives the same message in every tool.
 Ref<QUORLToolCallResult> make_no_open_scene_error();
@@ -123,6 +126,8 @@ Ref<QUORLToolCallResult> make_refused_value_error();
 Ref<QUORLToolCallResult> make_child_name_taken_error();
 // The node that the anchor tools work on is no Control.
 Ref<QUORLToolCallResult> make_not_control_error(const String &p_class_name);
+// A node that is_saved_with_scene refuses, or a node to delete or move that the edited scene does not own.
+Ref<QUORLToolCallResult> make_instanced_node_error(const String &p_node_path);
 
 } // namespace godot
 

@@ -75,6 +75,10 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 		}
 		return make_node_type_not_instantiable_error(node_type);
 	}
+	if (!is_saved_with_scene(root, parent)) {
+		memdelete(node);
+		return make_instanced_node_error(parent_path);
+	}
 
 	node->set_name(node_name);
 	parent->add_child(node, false, Node::INTERNAL_MODE_DISABLED);

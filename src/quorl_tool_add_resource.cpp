@@ -187,6 +187,9 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 	if (!has_listed_property(owner, property)) {
 		return make_property_not_found_error(property, node_path);
 	}
+	if (!is_saved_with_scene(root, node)) {
+		return make_instanced_node_error(node_path);
+	}
 	const Variant previous = owner->get(property);
 	owner->set(property, resource);
 	if (!holds_object(owner->get(property), resource.ptr())) {

@@ -76,6 +76,9 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	if (scene.is_null()) {
 		return make_not_packed_scene_error(scene_path);
 	}
+	if (!is_saved_with_scene(root, parent)) {
+		return make_instanced_node_error(parent_path);
+	}
 
 	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
 	if (instance == nullptr) {

@@ -58,6 +58,10 @@ Ref<QUORLToolCallResult> QUORLToolDeleteNode::execute(const Dictionary &p_argume
 	if (parent == nullptr) {
 		return make_error_result(String(NO_PARENT_TEXT) + node_path);
 	}
+	// Only nodes of the edited scene itself: removing a node of an instanced scene could not be saved.
+	if (node->get_owner() != root || !is_saved_with_scene(root, node)) {
+		return make_instanced_node_error(node_path);
+	}
 
 	// Out of the tree first, so that the scene saved now no longer holds it; it is freed at the end of the frame.
 	parent->remove_child(node);

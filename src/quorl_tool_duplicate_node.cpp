@@ -74,6 +74,9 @@ Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arg
 	if (node == root) {
 		return make_error_result(ROOT_TEXT);
 	}
+	if (!is_saved_with_scene(root, node->get_parent())) {
+		return make_instanced_node_error(node_path);
+	}
 	Node *copy = node->duplicate(DUPLICATE_FLAGS);
 	if (copy == nullptr) {
 		return make_error_result(COPY_FAILED_TEXT);

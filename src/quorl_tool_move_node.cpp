@@ -76,6 +76,13 @@ Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_argument
 	if (node->is_ancestor_of(new_parent)) {
 		return make_error_result(String(UNDER_ITSELF_TEXT) + String(NEW_PARENT_PATH) + String(UNDER_ITSELF_END_TEXT));
 	}
+	// A node of an instanced scene would lose its owner on the way; under such a node it would not be saved.
+	if (node->get_owner() != root || !is_saved_with_scene(root, node)) {
+		return make_instanced_node_error(node_path);
+	}
+	if (!is_saved_with_scene(root, new_parent)) {
+		return make_instanced_node_error(new_parent_path);
+	}
 
 	node->reparent(new_parent, keep_global_transform);
 	const Ref<QUORLToolCallResult> saved = save_edited_scene();

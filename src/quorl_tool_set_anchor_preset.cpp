@@ -127,6 +127,9 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorPreset::execute(const Dictionary &p_a
 	if (control == nullptr) {
 		return make_not_control_error(node->get_class());
 	}
+	if (!is_saved_with_scene(root, node)) {
+		return make_instanced_node_error(node_path);
+	}
 
 	const Control::LayoutPreset preset = find_layout_preset(preset_name);
 	control->set_anchors_preset(preset, keep_offsets);

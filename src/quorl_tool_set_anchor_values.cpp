@@ -115,6 +115,9 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorValues::execute(const Dictionary &p_a
 	if (control == nullptr) {
 		return make_not_control_error(node->get_class());
 	}
+	if (!is_saved_with_scene(root, node)) {
+		return make_instanced_node_error(node_path);
+	}
 
 	const float top = std::min(values[0], values[1]);
 	const float bottom = std::max(values[0], values[1]);

@@ -81,6 +81,9 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	if (!has_listed_property(owner, property)) {
 		return make_property_not_found_error(property, node_path);
 	}
+	if (!is_saved_with_scene(root, node)) {
+		return make_instanced_node_error(node_path);
+	}
 
 	owner->set(property, value);
 	const Ref<QUORLToolCallResult> saved = save_edited_scene();

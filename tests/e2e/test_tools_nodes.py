@@ -38,6 +38,13 @@ SHAPE_RESOURCE = """[gd_resource type="RectangleShape2D" format=3 uid="uid://b3k
 size = Vector2(40, 20)
 """
 
+ENEMY_SCENE = """[gd_scene format=3 uid="uid://c8w2tq3x4k5ae"]
+
+[node name="Enemy" type="Node2D"]
+
+[node name="Look" type="Sprite2D" parent="."]
+"""
+
 NO_SCENE_TEXT = "No scene is open in the editor"
 MISSING_NODE_TEXT = "There is no node at this path in the edited scene"
 NODE_NOT_FOUND_TEXT = "Node not found in the edited scene"
@@ -48,10 +55,12 @@ class ToolsNodesCase(QuorlTestCase):
     """Starts the editor over the fixture project with main.tscn open."""
 
     open_scene = True
+    scene = SCENE
 
     def setUp(self):
         super().setUp()
-        self.project.write("main.tscn", SCENE)
+        self.project.write("main.tscn", self.scene)
+        self.project.write("enemy.tscn", ENEMY_SCENE)
         self.project.write("shape.tres", SHAPE_RESOURCE)
         args = ["res://main.tscn"] if self.open_scene else []
         self.editor = self.start_editor(*args)
@@ -352,6 +361,63 @@ class ResourceToolTest(ToolsNodesCase):
         self.ok("update_property", node_path="Player", property_path="position", value="Vector2(1, 1)")
         self.assertIn('path="res://shape.tres"', self.scene_text())
         self.assertIn("size = Vector2(40, 20)", self.project.read("shape.tres"))
+
+
+# The fixture scene with an instance of ENEMY_SCENE under the root.
+INSTANCED_SCENE = SCENE.replace(
+    '[gd_scene format=3 uid="uid://cq1bnt8w2k4"]\n',
+    '[gd_scene load_steps=2 format=3 uid="uid://cq1bnt8w2k4"]\n\n'
+    '[ext_resource type="PackedScene" uid="uid://c8w2tq3x4k5ae" path="res://enemy.tscn" id="1_enemy"]\n') + """
+[node name="Enemy" parent="." instance=ExtResource("1_enemy")]
+"""
+
+INSTANCED_TEXT = "This node lies inside an instanced scene, whose nodes the edited scene's file does not hold"
+
+
+class InstancedSceneTest(ToolsNodesCase):
+    """Nodes that come from an instanced scene are not saved with the edited scene."""
+
+    scene = INSTANCED_SCENE
+
+    def test_changes_inside_an_instance_are_refused(self):
+        saved = self.scene_text()
+        for tool, arguments, path in (
+                ("update_property", {"node_path": "Enemy/Look", "property_path": "position", "value": "Vector2(1, 2)"},
+                 "Enemy/Look"),
+                ("add_resource", {"node_path": "Enemy/Look", "property_path": "material", "resource": "CanvasItemMaterial"},
+                 "Enemy/Look"),
+                ("add_node", {"parent_path": "Enemy/Look", "node_type": "Node", "node_name": "Extra"}, "Enemy/Look"),
+                ("add_scene", {"parent_path": "Enemy/Look", "scene_path": "res://enemy.tscn", "node_name": "Inner"},
+                 "Enemy/Look"),
+                ("delete_node", {"node_path": "Enemy/Look"}, "Enemy/Look"),
+                ("move_node", {"node_path": "Enemy/Look", "new_parent_path": "Main"}, "Enemy/Look"),
+                ("move_node", {"node_path": "Label", "new_parent_path": "Enemy/Look"}, "Enemy/Look")):
+            self.fails(tool, [INSTANCED_TEXT, "open it with open_scene", "give a node of the edited scene: " + path],
+                       **arguments)
+        self.assertEqual(self.scene_text(), saved)
+        self.assertIn("└── Enemy (Node2D) [scene: res://enemy.tscn]\n    └── Look (Sprite2D)\n",
+                      self.ok("get_scene_tree"))
+
+        # The instance itself belongs to the edited scene; a copy of one of its nodes does too.
+        self.ok("update_property", node_path="Enemy", property_path="position", value="Vector2(5, 5)")
+        self.ok("duplicate_node", node_path="Enemy/Look", new_name="Look2")
+        self.assertRegex(self.scene_text(), r'\[node name="Enemy" parent="." instance=ExtResource\("1_\w+"\)\]\nposition = Vector2\(5, 5\)\n')
+        self.assertIn('[node name="Look2" type="Sprite2D" parent="Enemy"]', self.scene_text())
+
+class EditableInstanceTest(ToolsNodesCase):
+    """An instance whose children are editable saves what changes in them."""
+
+    scene = INSTANCED_SCENE + '\n[editable path="Enemy"]\n'
+
+    def test_editable_children_are_saved(self):
+        self.ok("update_property", node_path="Enemy/Look", property_path="position", value="Vector2(1, 2)")
+        self.ok("add_node", parent_path="Enemy/Look", node_type="Node", node_name="Extra")
+        text = self.scene_text()
+        self.assertIn('[node name="Look" parent="Enemy" index="0"]\nposition = Vector2(1, 2)\n', text)
+        self.assertIn('[node name="Extra" type="Node" parent="Enemy/Look" index="0"]\n', text)
+        self.assertIn('[editable path="Enemy"]', text)
+        # A node of the instanced scene still cannot be deleted or moved.
+        self.fails("delete_node", INSTANCED_TEXT, node_path="Enemy/Look")
 
 
 class SaveFailureTest(ToolsNodesCase):
