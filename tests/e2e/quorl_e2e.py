@@ -46,6 +46,17 @@ def _safe_dir_name(name):
     return name
 
 
+
+def _end_with_parent():
+    """In the child: the host gets SIGTERM if the test process dies, so no run is left behind."""
+    try:
+        import ctypes
+        libc = ctypes.CDLL(None, use_errno=True)
+        PR_SET_PDEATHSIG = 1
+        libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass
+
 class Project:
     """A fixture project copied into a temporary folder, with its own user:// (XDG_DATA_HOME)."""
 
@@ -189,7 +200,8 @@ class Host:
         self._stderr_file = open(self.stderr_path, "wb")
         self.process = subprocess.Popen(self.command, cwd=str(self.project.path), env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=self._stdout_file,
-                                        stderr=self._stderr_file, start_new_session=True)
+                                        stderr=self._stderr_file, start_new_session=True,
+                                        preexec_fn=_end_with_parent)
         return self
 
     @property
