@@ -6,6 +6,7 @@
 
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/classes/ref_counted.hpp>
+#include <godot_cpp/classes/resource.hpp>
 #include <godot_cpp/variant/callable.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/string.hpp>
@@ -92,8 +93,10 @@ Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name);
 bool is_invalid_uid_text(const String &p_text);
 // Whether the object's property list has a property (not a category or group) of that exact name.
 bool has_listed_property(Object *p_object, const String &p_name);
-// Saves the edited scene: an empty success result, or the error that the file does not hold the change.
-Ref<QUORLToolCallResult> save_edited_scene();
+// Saves the edited scene and reads its file back: an empty success result, or the error that the file does not
+// hold the live scene (the file then keeps what it held before). A changed resource saved in a file of its own is
+// read back too.
+Ref<QUORLToolCallResult> save_edited_scene(const Ref<Resource> &p_changed_resource = Ref<Resource>());
 // Whether the edited scene's file holds the node: the root, or a node whose owner, and whose ancestors' owners,
 // are the root or an instance with editable children. Changes to other nodes (inside instanced scenes) are not saved.
 bool is_saved_with_scene(Node *p_root, Node *p_node);

@@ -153,11 +153,15 @@ bool QUORLHTTPServer::is_listening() const {
 }
 
 void QUORLHTTPServer::_process(double p_delta) {
-	if (tcp_server.is_null() || !tcp_server->is_listening()) {
+	// A handler may run editor frames inside its call (saving a scene does); the frames call this again.
+	// Requests that arrive meanwhile wait for the next frame, so none runs inside another or twice.
+	if (processing || tcp_server.is_null() || !tcp_server->is_listening()) {
 		return;
 	}
+	processing = true;
 	accept_connections();
 	process_clients();
+	processing = false;
 }
 
 void QUORLHTTPServer::accept_connections() {

@@ -51,6 +51,8 @@ protected:
 	std::map<int64_t, std::shared_ptr<ClientInfo>> clients;
 	int64_t next_client_id = 0;
 	int32_t port = DEFAULT_PORT;
+	// Set while the clients are being served; see _process.
+	bool processing = false;
 	String status_ok;
 	String status_not_found;
 	String json_content_type;

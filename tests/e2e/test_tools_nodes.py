@@ -56,12 +56,16 @@ class ToolsNodesCase(QuorlTestCase):
 
     open_scene = True
     scene = SCENE
+    # Further project files: path -> text.
+    extra_files = {}
 
     def setUp(self):
         super().setUp()
         self.project.write("main.tscn", self.scene)
         self.project.write("enemy.tscn", ENEMY_SCENE)
         self.project.write("shape.tres", SHAPE_RESOURCE)
+        for path, text in self.extra_files.items():
+            self.project.write(path, text)
         args = ["res://main.tscn"] if self.open_scene else []
         self.editor = self.start_editor(*args)
         wait_for_port()

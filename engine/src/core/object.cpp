@@ -135,6 +135,7 @@ bool takes_object(const internal::PropertyRecord *p_record, const Variant &p_val
 // Properties: C++ hooks first, then the script and metadata slots, then the class database's list.
 // An object of a class that the property does not take is refused before any of them.
 void Object::set(const StringName &p_property, const Variant &p_value) {
+	_od->edited = true;
 	const internal::PropertyRecord *record = internal::ClassRegistry::find_property(_get_engine_class_name(), p_property);
 	if (!takes_object(record, p_value)) {
 		return;

@@ -27,6 +27,8 @@ struct ObjectData {
 	bool block_signals = false;
 	bool predeleted = false;
 	bool queued_for_deletion = false;
+	// Set by every Object::set, as in the editor build; the editor saves the edited external resources.
+	bool edited = false;
 };
 
 } // namespace godot::internal

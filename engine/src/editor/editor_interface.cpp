@@ -164,8 +164,15 @@ Node *EditorInterface::get_edited_scene_root() const {
 	return internal::EditorScenes::get_singleton()->get_edited_scene_root();
 }
 
+// As in the editor: OK whenever there is a scene with a file to save to, whatever became of the file.
 Error EditorInterface::save_scene() {
-	return internal::EditorScenes::get_singleton()->save_scene();
+	internal::EditorScenes *scenes = internal::EditorScenes::get_singleton();
+	Node *root = scenes->get_edited_scene_root();
+	if (root == nullptr || root->get_scene_file_path().is_empty()) {
+		return ERR_CANT_CREATE;
+	}
+	scenes->save_scene();
+	return OK;
 }
 
 void EditorInterface::save_scene_as(const String &path, bool with_preview) {

@@ -1,5 +1,7 @@
 #include "editor/editor_scenes.h"
 
+#include <algorithm>
+
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
@@ -9,9 +11,12 @@
 #include <godot_cpp/classes/resource_uid.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
+#include "core/object_data.h"
+#include "io/file_backend.h"
 #include "resources/project_scan.h"
 #include "resources/resource_cache.h"
 #include "resources/resource_loader_internal.h"
+#include "scene/scene_loop.h"
 
 namespace godot::internal {
 
@@ -58,6 +63,51 @@ void write_folding_file(const String &p_path) {
 	}
 }
 
+// Saving shows a progress dialog (thumbnail, then the scene); each step runs one editor frame inside
+// the call, processing every node, as the editor does.
+const int SAVE_PROGRESS_FRAMES = 3;
+const double SAVE_PROGRESS_FRAME_DELTA = 1.0 / 60.0;
+
+void run_save_progress_frames() {
+	if (SceneLoop::get_tree() == nullptr) {
+		return;
+	}
+	for (int i = 0; i < SAVE_PROGRESS_FRAMES; i++) {
+		SceneLoop::iteration(SAVE_PROGRESS_FRAME_DELTA);
+	}
+}
+
+// Writes the project's resources that were edited since they were loaded or saved; a changed
+// sub-resource of a resource file makes its file be written.
+void save_edited_external_resources() {
+	std::vector<String> paths;
+	for (const Ref<Resource> &resource : ResourceCache::get_cached_resources()) {
+		if (resource.is_null() || !resource->_data().edited) {
+			continue;
+		}
+		resource->_data().edited = false;
+		const String path = resource->get_path();
+		if (!path.begins_with("res://")) {
+			continue;
+		}
+		const String file = path.get_slice("::", 0);
+		if (std::find(paths.begin(), paths.end(), file) == paths.end()) {
+			paths.push_back(file);
+		}
+	}
+	for (const String &path : paths) {
+		Ref<Resource> resource = ResourceCache::get_ref(path);
+		if (resource.is_null() || resource->is_class("PackedScene") ||
+				!ResourceSaver::get_singleton()->get_recognized_extensions(resource).has(path.get_extension().to_lower())) {
+			continue;
+		}
+		const Error err = ResourceSaver::get_singleton()->save(resource, path, ResourceSaver::FLAG_REPLACE_SUBRESOURCE_PATHS);
+		if (err != OK) {
+			ERR_PRINT(String("Error saving resource '") + path + String("'."));
+		}
+	}
+}
+
 } // namespace
 
 Node *EditorScenes::OpenScene::root() const {
@@ -93,6 +143,7 @@ int64_t EditorScenes::get_resource_id_for_path(const String &p_path, bool p_gene
 
 void EditorScenes::start_editor_mode() {
 	editor_mode = true;
+	set_backup_save(true);
 	ResourceUID::get_singleton()->_load_from_cache();
 	ResourceSaverInternals::set_resource_id_provider(&EditorScenes::get_resource_id_for_path);
 	ResourceSaverInternals::set_save_callback([this](const Ref<Resource> &p_resource, const String &p_path) {
@@ -105,6 +156,7 @@ void EditorScenes::start_editor_mode() {
 }
 
 void EditorScenes::stop_editor_mode() {
+	set_backup_save(false);
 	close_all_scenes();
 	scenes.clear();
 	current = -1;
@@ -346,6 +398,11 @@ Error EditorScenes::_save(int p_index, const String &p_path) {
 		ERR_PRINT("This operation can't be done without a tree root.");
 		return ERR_CANT_CREATE;
 	}
+	run_save_progress_frames();
+	root = scenes[size_t(p_index)].root();
+	if (root == nullptr) {
+		return ERR_CANT_CREATE;
+	}
 	String path = localize(p_path);
 	if (instances_itself(root, path, true)) {
 		ERR_PRINT("This scene can't be saved because there is a cyclic instance inclusion.\nPlease resolve it and then attempt to save again.");
@@ -374,6 +431,7 @@ Error EditorScenes::_save(int p_index, const String &p_path) {
 		scenes[size_t(p_index)].path = path;
 		scenes[size_t(p_index)].unsaved = false;
 		write_folding_file(path);
+		save_edited_external_resources();
 	} else {
 		ERR_PRINT(String("Error saving scene '") + path + String("' (error ") + String::num_int64(err) + String(")."));
 	}

@@ -10,9 +10,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace godot {
 
@@ -20,9 +23,14 @@ namespace {
 
 thread_local Error last_open_error = OK;
 
+bool backup_save_enabled = false;
+
 class UnixFileBackend : public internal::FileBackend {
 	FILE *f = nullptr;
 	Error last_error = OK;
+	// With the backup save: the temporary file being written and the path it replaces when closed.
+	String temp_path;
+	String save_path;
 
 	void check_errors() {
 		if (feof(f)) {
@@ -31,8 +39,8 @@ class UnixFileBackend : public internal::FileBackend {
 	}
 
 public:
-	explicit UnixFileBackend(FILE *p_file) :
-			f(p_file) {}
+	explicit UnixFileBackend(FILE *p_file, const String &p_temp_path = String(), const String &p_save_path = String()) :
+			f(p_file), temp_path(p_temp_path), save_path(p_save_path) {}
 	~UnixFileBackend() override { close(); }
 
 	uint64_t read(uint8_t *p_dst, uint64_t p_length) override {
@@ -98,8 +106,32 @@ public:
 			fclose(f);
 			f = nullptr;
 		}
+		if (!save_path.is_empty()) {
+			const int rename_error = rename(temp_path.utf8().get_data(), save_path.utf8().get_data());
+			save_path = String();
+			ERR_FAIL_COND(rename_error != 0);
+		}
 	}
 };
+
+// Opens "<path>-XXXXXX" next to the path for the backup save.
+Error open_backup_save(const String &p_path, const char *p_mode, std::unique_ptr<internal::FileBackend> &r_backend) {
+	CharString temp = (p_path + String("-XXXXXX")).utf8();
+	std::vector<char> name(temp.get_data(), temp.get_data() + temp.length() + 1);
+	const int fd = mkstemp(name.data());
+	if (fd == -1) {
+		return ERR_FILE_CANT_OPEN;
+	}
+	fchmod(fd, 0666);
+	FILE *f = fdopen(fd, p_mode);
+	if (!f) {
+		::close(fd);
+		unlink(name.data());
+		return ERR_FILE_CANT_OPEN;
+	}
+	r_backend = std::make_unique<UnixFileBackend>(f, String::utf8(name.data()), p_path);
+	return OK;
+}
 
 // Opens a file of the real file system with the engine's mode rules.
 Error open_unix(const String &p_path, FileAccess::ModeFlags p_flags, std::unique_ptr<internal::FileBackend> &r_backend) {
@@ -124,6 +156,9 @@ Error open_unix(const String &p_path, FileAccess::ModeFlags p_flags, std::unique
 	struct stat st = {};
 	if (stat(path.get_data(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
 		return ERR_FILE_CANT_OPEN;
+	}
+	if (backup_save_enabled && p_flags == FileAccess::WRITE) {
+		return open_backup_save(p_path, mode, r_backend);
 	}
 	FILE *f = fopen(path.get_data(), mode);
 	if (!f) {
@@ -168,6 +203,18 @@ String digest_of_file(const String &p_path, const EVP_MD *p_md) {
 }
 
 } // namespace
+
+namespace internal {
+
+void set_backup_save(bool p_enabled) {
+	backup_save_enabled = p_enabled;
+}
+
+bool is_backup_save_enabled() {
+	return backup_save_enabled;
+}
+
+} // namespace internal
 
 #define FILE_MUST_BE_OPEN(m_retval) ERR_FAIL_COND_V_MSG(!_backend, m_retval, "File must be opened before use.")
 #define FILE_MUST_BE_OPEN_VOID() ERR_FAIL_COND_MSG(!_backend, "File must be opened before use.")

@@ -25,6 +25,11 @@ public:
 	virtual void close() = 0;
 };
 
+// The editor's safe save: a file opened for WRITE is written to "<path>-XXXXXX" in the same folder and
+// renamed over the path when closed. Write errors before the rename are not checked, as in the engine.
+void set_backup_save(bool p_enabled);
+bool is_backup_save_enabled();
+
 } // namespace godot::internal
 
 #endif // GODOT_STANDIN_IO_FILE_BACKEND_H

@@ -1,5 +1,7 @@
 #include "resources/resource_format_text.h"
 
+#include "core/object_data.h"
+
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
@@ -8,6 +10,7 @@
 #include <godot_cpp/core/error_macros.hpp>
 
 #include "core/class_registry.h"
+#include "core/object_data.h"
 #include "resources/class_catalogue.h"
 #include "resources/resource_cache.h"
 #include "resources/resource_loader_internal.h"
@@ -883,6 +886,9 @@ public:
 					break;
 				}
 			}
+			if (do_assign) {
+				res->_data().edited = false;
+			}
 		}
 
 		if (next_tag.name == "resource") {
@@ -934,6 +940,7 @@ public:
 					break;
 				}
 			}
+			resource->_data().edited = false;
 			finish_path(resource);
 			return resource;
 		}

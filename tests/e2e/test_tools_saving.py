@@ -1,0 +1,131 @@
+"""Saving tools against the editor: several clients at once while saves run editor frames inside a call,
+files that cannot take the change, and external resources written by the scene's save."""
+
+import json
+import os
+import socket
+import unittest
+
+from quorl_e2e import HOST, Response, wait_for_port
+from test_tools_nodes import CALL_PATH, ToolsNodesCase
+
+NOT_SAVED_TEXT = "the live scene holds the change and the file on disk does not"
+
+MESH_SCENE = """[gd_scene load_steps=2 format=3 uid="uid://bq7m1x3kd8w2"]
+
+[ext_resource type="Material" uid="uid://brdrtibswfhl5" path="res://mat.tres" id="1_mat"]
+
+[node name="World" type="Node3D"]
+
+[node name="Mesh" type="MeshInstance3D" parent="."]
+material_override = ExtResource("1_mat")
+"""
+
+MATERIAL = """[gd_resource type="StandardMaterial3D" format=3 uid="uid://brdrtibswfhl5"]
+
+[resource]
+albedo_color = Color(1, 0.5, 0.25, 1)
+"""
+
+
+def call_request(tool, arguments):
+    body = json.dumps({"name": tool, "arguments": arguments}).encode("utf-8")
+    head = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1:3571\r\nContent-Type: application/json\r\n"
+            "Content-Length: %d\r\nConnection: close\r\n\r\n" % (CALL_PATH, len(body)))
+    return head.encode("utf-8") + body
+
+
+def read_all(sock, timeout=30.0):
+    sock.settimeout(timeout)
+    received = bytearray()
+    while True:
+        try:
+            piece = sock.recv(65536)
+        except (socket.timeout, ConnectionResetError):
+            break
+        if not piece:
+            break
+        received += piece
+    return bytes(received)
+
+
+def call_all_at_once(calls):
+    """Connects every client, then sends every request back to back, so that one editor frame finds them
+    all; returns each client's parsed reply, in the order given."""
+    sockets = [socket.create_connection(("127.0.0.1", 3571), timeout=10) for _ in calls]
+    try:
+        for sock, (tool, arguments) in zip(sockets, calls):
+            sock.sendall(call_request(tool, arguments))
+        replies = [Response(read_all(sock)) for sock in sockets]
+    finally:
+        for sock in sockets:
+            sock.close()
+    return replies
+
+
+class ConcurrentSavingTest(ToolsNodesCase):
+
+    def test_requests_arriving_during_a_save_wait_for_it(self):
+        # Saving runs editor frames inside the call; the requests that arrive meanwhile are served after it,
+        # one at a time and once each, and never act on nodes a running call holds.
+        for round_number in range(4):
+            name = "Extra%d" % round_number
+            replies = call_all_at_once([
+                ("add_node", {"parent_path": "Main", "node_type": "Node2D", "node_name": name}),
+                ("move_node", {"node_path": "Main/Label", "new_parent_path": "Main/Player"}),
+                ("delete_node", {"node_path": "Main/Player/Label"}),
+                ("update_property", {"node_path": name, "property_path": "position", "value": "Vector2(4, 5)"}),
+                ("get_scene_tree", {}),
+            ])
+            for reply in replies:
+                self.assertEqual(reply.status, 200, reply)
+            results = [reply.json() for reply in replies]
+            for result in results[:4]:
+                self.assertFalse(result["isError"], result)
+            self.assertIn("Player/Label", results[1]["content"])
+            self.assertIn(name, results[4]["content"])
+            self.assertNotIn("Label (Label)", results[4]["content"])
+            self.assertTrue(self.editor.running, self.editor.describe())
+            # Put the label back for the next round.
+            self.ok("add_node", parent_path="Main", node_type="Label", node_name="Label")
+        text = self.scene_text()
+        for round_number in range(4):
+            self.assertEqual(text.count('[node name="Extra%d" type="Node2D" parent="."]\nposition = Vector2(4, 5)\n'
+                                        % round_number), 1, text)
+
+
+class UnwritableFileTest(ToolsNodesCase):
+    """The editor runs with a file size limit, as on a disk that is nearly full."""
+
+    size_limit_kib = 2
+
+    def start_editor(self, *args, **kwargs):
+        wrapper = self.tmp / "limited-host.sh"
+        wrapper.write_text("#!/bin/bash\ntrap '' XFSZ\nulimit -f %d\nexec %s \"$@\"\n" % (self.size_limit_kib, HOST))
+        os.chmod(wrapper, 0o755)
+        return super().start_editor(*args, program=wrapper, **kwargs)
+
+    def test_a_save_cut_short_is_reported_and_the_old_file_kept(self):
+        before = self.scene_text()
+        long_text = '"%s"' % ("x" * 3000)
+        self.fails("update_property", NOT_SAVED_TEXT, node_path="Label", property_path="text", value=long_text)
+        self.assertEqual(self.scene_text(), before)
+        # A change that fits is saved and reported as saved.
+        self.ok("update_property", node_path="Label", property_path="text", value='"short"')
+        self.assertIn('text = "short"', self.scene_text())
+
+
+class ExternalResourceTest(ToolsNodesCase):
+
+    scene = MESH_SCENE
+    extra_files = {"mat.tres": MATERIAL}
+
+    def test_a_changed_material_file_is_saved_with_the_scene(self):
+        self.ok("update_property", node_path="Mesh", property_path="material_override:albedo_color",
+                value="Color(0, 1, 0, 1)")
+        self.assertIn("albedo_color = Color(0, 1, 0, 1)", self.project.read("mat.tres"))
+        self.assertIn('material_override = ExtResource("1_mat")', self.scene_text())
+
+
+if __name__ == "__main__":
+    unittest.main()
