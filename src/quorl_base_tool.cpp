@@ -79,10 +79,9 @@ const char *FILE_LACKS_CHANGE_NOT_RESTORED_TEXT = "The change was made in the ed
 												  "and check the file.";
 const char *SCENE_CHANGED_WHILE_SAVING_TEXT = "The edited scene changed while %s was being saved; check the scene and its file.";
 const char *SCENE_NOT_SAVED_END_TEXT = "): the live scene holds the change and the file on disk does not. Save the scene from the editor to keep the change.";
-const char *REFUSED_VALUE_TEXT = "Value texts holding \"";
-const char *REFUSED_VALUE_OR_TEXT = "\" or \"";
-const char *REFUSED_VALUE_REASON_TEXT = "\" are refused, as they would create arbitrary engine objects or load files from anywhere. "
-										"Give a plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as {marker}res://path/to/resource.tres.";
+const char *OBJECT_VALUE_TEXT = "The value constructs an object or loads a file by path (%s(...)), which values given here may not do. Give a "
+								"plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as {marker}res://path/to/resource.tres.";
+const char *VALUE_TOO_DEEP_TEXT = "The value nests brackets more than %d levels deep; give a value with fewer nested levels.";
 const char *CHILD_NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another ";
 const char *CHILD_NAME_TAKEN_END_TEXT = ".";
 const char *NOT_CONTROL_TEXT = "Anchors belong to Control nodes (user interface nodes); this node is not one. Its class: ";
@@ -274,6 +273,10 @@ Ref<QUORLToolCallResult> validate_value_text(const String &p_text) {
 			return make_error_result(String(VALUE_LOAD_FAILED_TEXT) + path);
 		}
 		return make_pass_result();
+	}
+	const Ref<QUORLToolCallResult> form_check = check_value_text_form(p_text);
+	if (form_check->is_error()) {
+		return form_check;
 	}
 	if (UtilityFunctions::str_to_var(p_text).get_type() == Variant::NIL) {
 		return make_error_result(fill_shared_texts(VALUE_PARSE_FAILED_TEXT) + p_text);
@@ -539,13 +542,96 @@ Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text) 
 	return make_error_result(String(SCENE_NOT_SAVED_TEXT) + p_error_text + String(SCENE_NOT_SAVED_END_TEXT));
 }
 
-bool has_refused_value_fragment(const String &p_text) {
-	return p_text.contains(QUORLBaseTool::REFUSED_VALUE_FRAGMENT) || p_text.contains(QUORLBaseTool::REFUSED_RESOURCE_FRAGMENT);
+namespace {
+
+// The constructors of the engine's value texts that make objects or load files.
+const char *OBJECT_CONSTRUCTORS[] = { "Object", "Resource", "SubResource", "ExtResource" };
+
+bool is_identifier_start(char32_t p_char) {
+	return (p_char >= 'a' && p_char <= 'z') || (p_char >= 'A' && p_char <= 'Z') || p_char == '_';
 }
 
-Ref<QUORLToolCallResult> make_refused_value_error() {
-	return make_error_result(String(REFUSED_VALUE_TEXT) + String(QUORLBaseTool::REFUSED_VALUE_FRAGMENT) + String(REFUSED_VALUE_OR_TEXT) +
-			String(QUORLBaseTool::REFUSED_RESOURCE_FRAGMENT) + fill_shared_texts(REFUSED_VALUE_REASON_TEXT));
+bool is_identifier_char(char32_t p_char) {
+	return is_identifier_start(p_char) || (p_char >= '0' && p_char <= '9');
+}
+
+bool is_space(char32_t p_char) {
+	return p_char <= 32;
+}
+
+bool is_object_constructor(const String &p_identifier) {
+	for (const char *name : OBJECT_CONSTRUCTORS) {
+		if (p_identifier == String(name)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// Index just past the string literal that opens at p_start (a '"'); escapes are skipped.
+int64_t skip_string_literal(const String &p_text, int64_t p_start) {
+	const int64_t length = p_text.length();
+	int64_t i = p_start + 1;
+	while (i < length) {
+		if (p_text[i] == '\\') {
+			i += 2;
+			continue;
+		}
+		if (p_text[i] == '"') {
+			return i + 1;
+		}
+		i++;
+	}
+	return length;
+}
+
+// Index of the line end after a comment (";" to the end of the line, as the engine's parser reads it).
+int64_t skip_comment(const String &p_text, int64_t p_start) {
+	const int64_t end = p_text.find("\n", p_start);
+	return end < 0 ? p_text.length() : end;
+}
+
+} // namespace
+
+Ref<QUORLToolCallResult> check_value_text_form(const String &p_text) {
+	if (p_text.begins_with(QUORLBaseTool::RESOURCE_MARKER)) {
+		return make_pass_result();
+	}
+	const int64_t length = p_text.length();
+	int depth = 0;
+	int64_t i = 0;
+	while (i < length) {
+		const char32_t c = p_text[i];
+		if (c == '"') {
+			i = skip_string_literal(p_text, i);
+		} else if (c == ';') {
+			i = skip_comment(p_text, i);
+		} else if (is_identifier_start(c)) {
+			const int64_t start = i;
+			while (i < length && is_identifier_char(p_text[i])) {
+				i++;
+			}
+			const String identifier = p_text.substr(start, i - start);
+			int64_t next = i;
+			while (next < length && is_space(p_text[next])) {
+				next++;
+			}
+			if (next < length && p_text[next] == '(' && is_object_constructor(identifier)) {
+				return make_error_result(fill_shared_texts(vformat(OBJECT_VALUE_TEXT, identifier)));
+			}
+		} else {
+			if (c == '(' || c == '[' || c == '{') {
+				depth++;
+				if (depth > QUORLBaseTool::MAX_VALUE_TEXT_DEPTH) {
+					return make_error_result(vformat(VALUE_TOO_DEEP_TEXT, QUORLBaseTool::MAX_VALUE_TEXT_DEPTH));
+				}
+			} else if (c == ')' || c == ']' || c == '}') {
+				depth--;
+			}
+			i++;
+		}
+	}
+	return make_pass_result();
 }
 
 Ref<QUORLToolCallResult> make_child_name_taken_error() {

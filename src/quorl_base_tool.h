@@ -46,10 +46,8 @@ public:
 	static constexpr const char *COMMON_PATH_LABEL = "path";
 	// Joins the names of a nested property path ("shape:size"); property names themselves may hold "/".
 	static constexpr const char *PROPERTY_PATH_SEPARATOR = ":";
-	// A value text holding this would make str_to_var build an arbitrary object.
-	static constexpr const char *REFUSED_VALUE_FRAGMENT = "Object(";
-	// Resource("path") would load a path that no project-path check has seen.
-	static constexpr const char *REFUSED_RESOURCE_FRAGMENT = "Resource(";
+	// How deep brackets may nest in a value text; the engine's parser recurses once per level without a limit.
+	static constexpr int MAX_VALUE_TEXT_DEPTH = 64;
 
 	// Parameter names that several tools share: the parameter, its required entry and the argument's key.
 	static constexpr const char *NODE_PATH = "node_path";
@@ -122,9 +120,10 @@ Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property,
 Ref<QUORLToolCallResult> make_not_script_error(const String &p_path);
 Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path);
 Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text);
-// Whether a value text holds a fragment that value texts may not hold (objects, resources by path).
-bool has_refused_value_fragment(const String &p_text);
-Ref<QUORLToolCallResult> make_refused_value_error();
+// Checks a value text before anything parses it: an error result when it would construct an object or load a
+// resource by path (Object(...), Resource(...), SubResource(...), ExtResource(...), with any spacing; the same words
+// inside string literals pass) or nests deeper than MAX_VALUE_TEXT_DEPTH. Texts with the resource marker pass.
+Ref<QUORLToolCallResult> check_value_text_form(const String &p_text);
 // A parent already has an owned child of the requested name (node creation and scene instancing).
 Ref<QUORLToolCallResult> make_child_name_taken_error();
 // The node that the anchor tools work on is no Control.

@@ -113,12 +113,12 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 			return make_error_result(String(RESOURCE_PROPERTIES) + String(PROPERTIES_WRONG_TYPE_TEXT));
 		}
 	}
-	// Value texts go through str_to_var, which must not build arbitrary objects.
+	// Value texts go through str_to_var, which must not build objects, load files or recurse without end.
 	const Array values = properties.values();
 	for (int64_t i = 0; i < values.size(); i++) {
-		const String value_text = values[i];
-		if (has_refused_value_fragment(value_text)) {
-			return make_refused_value_error();
+		const Ref<QUORLToolCallResult> form_check = check_value_text_form(values[i]);
+		if (form_check->is_error()) {
+			return form_check;
 		}
 	}
 

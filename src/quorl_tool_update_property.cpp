@@ -56,8 +56,9 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	const String property_path = p_arguments[PROPERTY_PATH];
 	const String value_text = p_arguments[VALUE];
 
-	if (has_refused_value_fragment(value_text)) {
-		return make_refused_value_error();
+	const Ref<QUORLToolCallResult> form_check = check_value_text_form(value_text);
+	if (form_check->is_error()) {
+		return form_check;
 	}
 	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
 	if (root == nullptr) {

@@ -1,5 +1,6 @@
 """The node, property and resource tools over HTTP, against the editor host with a small scene."""
 
+import json
 import os
 import unittest
 
@@ -463,6 +464,24 @@ class NoSceneTest(ToolsNodesCase):
         self.fails("update_property", "Object(", node_path="Label", property_path="text", value="Object(Node)")
         self.fails("add_resource", "resource_properties must be", node_path="Label", property_path="theme",
                    resource="Theme", resource_properties="nope")
+
+
+class ValueTextSafetyTest(ToolsNodesCase):
+
+    def test_values_that_build_objects_load_files_or_nest_deeply_are_refused(self):
+        before = self.scene_text()
+        for value in ('Object (GDScript, "source_code": "extends Node")', 'ExtResource ("/etc/hostname")',
+                      '[1, Resource(\n"/etc/hostname")]', "[" * 20000 + "]" * 20000):
+            reply = self.call("update_property", node_path="Label", property_path="text", value=value)
+            self.assertTrue(reply["isError"], reply)
+            reply = self.call("add_resource", node_path="Player", property_path="material", resource="CanvasItemMaterial",
+                              resource_properties='{"blend_mode": %s}' % json.dumps(value))
+            self.assertTrue(reply["isError"], reply)
+        self.assertTrue(self.editor.running, self.editor.describe())
+        self.assertEqual(self.scene_text(), before)
+        # The same words inside a string are text.
+        self.ok("update_property", node_path="Label", property_path="text", value='"Object (Node) and ExtResource (1)"')
+        self.assertIn('text = "Object (Node) and ExtResource (1)"', self.scene_text())
 
 
 if __name__ == "__main__":

@@ -156,6 +156,50 @@ TEST(ToolHelpers, ValueTexts) {
 	EXPECT_NE(missing, unreadable);
 }
 
+TEST(ToolHelpers, ValueTextsThatWouldBuildObjectsOrLoadFiles) {
+	struct Case {
+		const char *text;
+		bool refused;
+	};
+	const Case cases[] = {
+		{ "Object(Node)", true },
+		{ "Object (GDScript, \"source_code\": \"extends Node\")", true },
+		{ "Object\n\t(Node)", true },
+		{ "[1, {\"a\": Resource( \"res://x.tres\")}]", true },
+		{ "ExtResource (\"/srv/elsewhere/mat.tres\")", true },
+		{ "SubResource(\"1\")", true },
+		// A comment hides a quote from the parser, not the constructor after the line end.
+		{ "[1 ; \"\n, Object(Node), \"\"]", true },
+		// The words inside string literals, or not followed by a parenthesis, are plain text.
+		{ "\"Object(Node) and Resource(x)\"", false },
+		{ "\"escaped \\\" Object(Node)\"", false },
+		{ "{\"ExtResource\": 1}", false },
+		{ "&\"Object(\"", false },
+		{ "MyObject(1)", false },
+		{ "Vector2(1, 2)", false },
+	};
+	for (const Case &c : cases) {
+		const Ref<QUORLToolCallResult> result = check_value_text_form(c.text);
+		EXPECT_EQ(result->is_error(), c.refused) << c.text;
+		// The validator that tools use refuses the same texts before parsing them.
+		if (c.refused) {
+			EXPECT_EQ(validate_value_text(c.text)->get_reply_text(), result->get_reply_text()) << c.text;
+		}
+	}
+	EXPECT_TRUE(passed(check_value_text_form(String(QUORLBaseTool::RESOURCE_MARKER) + String("res://Object(1).tres"))));
+}
+
+TEST(ToolHelpers, DeeplyNestedValueTextsAreRefusedBeforeParsing) {
+	const int limit = QUORLBaseTool::MAX_VALUE_TEXT_DEPTH;
+	EXPECT_TRUE(passed(check_value_text_form(String("[").repeat(limit) + String("]").repeat(limit))));
+	const String deep = error_text(check_value_text_form(String("[").repeat(limit + 1) + String("]").repeat(limit + 1)));
+	EXPECT_TRUE(deep.contains(String::num_int64(limit))) << deep.utf8().get_data();
+	// Far deeper than the engine's parser survives: refused at once.
+	EXPECT_TRUE(validate_value_text(String("{\"a\": [").repeat(20000))->is_error());
+	// Brackets inside strings do not count.
+	EXPECT_TRUE(passed(check_value_text_form(String("\"") + String("[").repeat(200) + String("\""))));
+}
+
 TEST(ToolHelpers, ClassNameChecks) {
 	EXPECT_TRUE(passed(validate_node_type("Node2D")));
 	EXPECT_TRUE(passed(validate_node_type("Resource")));

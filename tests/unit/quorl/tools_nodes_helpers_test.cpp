@@ -111,11 +111,8 @@ TEST(ToolsNodesHelpers, ListedPropertiesOnly) {
 	memdelete(node);
 }
 
-TEST(ToolsNodesHelpers, SaveAndValueErrors) {
+TEST(ToolsNodesHelpers, SaveErrors) {
 	const String not_saved = error_text(make_scene_not_saved_error("File: Can't open"));
 	EXPECT_TRUE(not_saved.contains("File: Can't open"));
 	EXPECT_TRUE(not_saved.contains("live scene"));
-
-	const String refused = error_text(make_refused_value_error());
-	EXPECT_TRUE(refused.contains(QUORLBaseTool::REFUSED_VALUE_FRAGMENT));
 }
