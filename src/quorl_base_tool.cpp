@@ -20,6 +20,8 @@
 #include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
+#include <vector>
+
 namespace godot {
 
 namespace {
@@ -65,6 +67,7 @@ const char *NOT_PACKED_SCENE_TEXT = "This file is not a scene (PackedScene): ";
 const char *MISSING_NODE_TEXT = "There is no node at this path in the edited scene (";
 const char *NODE_NOT_FOUND_TEXT = "Node not found in the edited scene (";
 const char *NODE_PATHS_HINT_TEXT = " shows the node paths): ";
+const char *AMBIGUOUS_NODE_NAME_TEXT = "Several nodes of the edited scene are named %s; give the path of the one you mean: %s";
 const char *PROPERTY_NOT_FOUND_TEXT = "Property '";
 const char *PROPERTY_NOT_FOUND_NODE_TEXT = "' does not exist (property names are case-sensitive, e.g. position, modulate, text; the names of a nested property are joined with \"{separator}\", e.g. shape{separator}size) on the node ";
 const char *NOT_SCRIPT_TEXT = "Could not load a script from this path: ";
@@ -210,9 +213,36 @@ void refresh_filesystem() {
 	}
 }
 
+namespace {
+
+// The scene's own nodes below the root (those with an owner) whose name is exactly the given one, in tree order.
+void collect_nodes_named(Node *p_node, const StringName &p_name, std::vector<Node *> &r_nodes) {
+	for (int32_t i = 0; i < p_node->get_child_count(); i++) {
+		Node *child = p_node->get_child(i);
+		if (child->get_owner() != nullptr && child->get_name() == p_name) {
+			r_nodes.push_back(child);
+		}
+		collect_nodes_named(child, p_name, r_nodes);
+	}
+}
+
+// A path text without "/" (after one leading "/"), other than the root's name, "." and "..": a node name to look for.
+bool is_bare_node_name(Node *p_root, const String &p_path) {
+	const String path = p_path.begins_with("/") ? p_path.substr(1) : p_path;
+	return !path.is_empty() && !path.contains("/") && !path.begins_with(".") && path != String(p_root->get_name());
+}
+
+} // namespace
+
 Node *find_node_by_path(Node *p_root, const String &p_path) {
 	if (p_root == nullptr) {
 		return nullptr;
+	}
+	if (is_bare_node_name(p_root, p_path)) {
+		// A bare name names a node only when exactly one node of the scene has it; names are not patterns.
+		std::vector<Node *> nodes;
+		collect_nodes_named(p_root, StringName(p_path.trim_prefix("/")), nodes);
+		return nodes.size() == 1 ? nodes[0] : nullptr;
 	}
 	String path = p_path;
 	if (path.begins_with("/")) {
@@ -225,17 +255,31 @@ Node *find_node_by_path(Node *p_root, const String &p_path) {
 	if (path.begins_with(root_name + String("/"))) {
 		path = path.substr(root_name.length() + 1);
 	}
-	Node *node = nullptr;
-	if (p_root->has_node(NodePath(path))) {
-		node = p_root->get_node<Node>(NodePath(path));
-	} else {
-		node = p_root->find_child(path, true, true);
+	if (path.is_empty() || !p_root->has_node(NodePath(path))) {
+		return nullptr;
 	}
+	Node *node = p_root->get_node<Node>(NodePath(path));
 	// Only the edited scene's own nodes: a path may not reach the editor around it (e.g. through "..").
 	if (node != nullptr && node != p_root && !p_root->is_ancestor_of(node)) {
 		return nullptr;
 	}
 	return node;
+}
+
+Ref<QUORLToolCallResult> explain_missing_node(Node *p_root, const String &p_path, const Ref<QUORLToolCallResult> &p_not_found) {
+	if (p_root == nullptr || !is_bare_node_name(p_root, p_path)) {
+		return p_not_found;
+	}
+	std::vector<Node *> nodes;
+	collect_nodes_named(p_root, StringName(p_path.trim_prefix("/")), nodes);
+	if (nodes.size() < 2) {
+		return p_not_found;
+	}
+	PackedStringArray paths;
+	for (Node *node : nodes) {
+		paths.push_back(String(p_root->get_name()).path_join(String(p_root->get_path_to(node))));
+	}
+	return make_error_result(vformat(AMBIGUOUS_NODE_NAME_TEXT, p_path, String(", ").join(paths)));
 }
 
 Variant resolve_property_path(Object *p_object, const Variant &p_path) {
@@ -334,6 +378,17 @@ Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name) {
 
 bool is_invalid_uid_text(const String &p_text) {
 	return !p_text.begins_with(QUORLBaseTool::UID_PREFIX) || p_text.length() <= String(QUORLBaseTool::UID_PREFIX).length();
+}
+
+bool has_owned_child_named(Node *p_parent, const String &p_name) {
+	const StringName name = p_name;
+	for (int32_t i = 0; i < p_parent->get_child_count(); i++) {
+		Node *child = p_parent->get_child(i);
+		if (child->get_owner() != nullptr && child->get_name() == name) {
+			return true;
+		}
+	}
+	return false;
 }
 
 bool has_listed_property(Object *p_object, const String &p_name) {

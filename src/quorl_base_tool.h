@@ -81,7 +81,11 @@ Ref<QUORLToolParameter> make_parameter(const String &p_name);
 String fill_shared_texts(const String &p_text);
 String ensure_parent_directory(const String &p_path);
 void refresh_filesystem();
+// The node of the edited scene that a path names: the root's name, a path from the root (with or without the root's
+// name in front), or a bare node name that exactly one node of the scene has. Nothing is a pattern.
 Node *find_node_by_path(Node *p_root, const String &p_path);
+// The error for a path that find_node_by_path did not resolve: the nodes that share a bare name, or p_not_found.
+Ref<QUORLToolCallResult> explain_missing_node(Node *p_root, const String &p_path, const Ref<QUORLToolCallResult> &p_not_found);
 Variant resolve_property_path(Object *p_object, const Variant &p_path);
 Ref<QUORLToolCallResult> validate_value_text(const String &p_text);
 Variant parse_value_text(const String &p_text);
@@ -89,6 +93,8 @@ bool is_invalid_project_path(const String &p_path);
 Ref<QUORLToolCallResult> validate_node_type(const String &p_class_name);
 Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name);
 bool is_invalid_uid_text(const String &p_text);
+// Whether the node has a child with an owner whose name is exactly the given one (not a pattern).
+bool has_owned_child_named(Node *p_parent, const String &p_name);
 // Whether the object's property list has a property (not a category or group) of that exact name.
 bool has_listed_property(Object *p_object, const String &p_name);
 // Saves the edited scene and reads its file back: an empty success result, or the error that the file does not

@@ -55,9 +55,9 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 	}
 	Node *parent = find_node_by_path(root, parent_path);
 	if (parent == nullptr) {
-		return make_missing_node_error(parent_path);
+		return explain_missing_node(root, parent_path, make_missing_node_error(parent_path));
 	}
-	if (parent->find_child(node_name, false, true) != nullptr) {
+	if (has_owned_child_named(parent, node_name)) {
 		return make_child_name_taken_error();
 	}
 	const Ref<QUORLToolCallResult> type_check = validate_node_type(node_type);

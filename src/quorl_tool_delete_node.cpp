@@ -49,7 +49,7 @@ Ref<QUORLToolCallResult> QUORLToolDeleteNode::execute(const Dictionary &p_argume
 	}
 	Node *node = find_node_by_path(root, node_path);
 	if (node == nullptr) {
-		return make_missing_node_error(node_path);
+		return explain_missing_node(root, node_path, make_missing_node_error(node_path));
 	}
 	if (node == root) {
 		return make_error_result(String(ROOT_TEXT) + String(QUORLToolDeleteScene::TOOL_NAME) + String(ROOT_END_TEXT));

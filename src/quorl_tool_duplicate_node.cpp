@@ -69,7 +69,7 @@ Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arg
 	}
 	Node *node = find_node_by_path(root, node_path);
 	if (node == nullptr) {
-		return make_node_not_found_error(node_path);
+		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
 	if (node == root) {
 		return make_error_result(ROOT_TEXT);

@@ -58,14 +58,14 @@ Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_argument
 	}
 	Node *node = find_node_by_path(root, node_path);
 	if (node == nullptr) {
-		return make_node_not_found_error(node_path);
+		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
 	if (node == root) {
 		return make_error_result(ROOT_TEXT);
 	}
 	Node *new_parent = find_node_by_path(root, new_parent_path);
 	if (new_parent == nullptr) {
-		return make_missing_node_error(new_parent_path);
+		return explain_missing_node(root, new_parent_path, make_missing_node_error(new_parent_path));
 	}
 	if (new_parent == node) {
 		return make_error_result(String(SELF_PARENT_TEXT) + String(NEW_PARENT_PATH) + String(SELF_PARENT_END_TEXT));

@@ -109,7 +109,7 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorValues::execute(const Dictionary &p_a
 	}
 	Node *node = find_node_by_path(root, node_path);
 	if (node == nullptr) {
-		return make_node_not_found_error(node_path);
+		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
 	Control *control = Object::cast_to<Control>(node);
 	if (control == nullptr) {

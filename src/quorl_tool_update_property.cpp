@@ -66,7 +66,7 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	}
 	Node *node = find_node_by_path(root, node_path);
 	if (node == nullptr) {
-		return make_node_not_found_error(node_path);
+		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
 	const PackedStringArray parts = property_path.split(QUORLBaseTool::PROPERTY_PATH_SEPARATOR, true, 0);
 	const String property = parts[parts.size() - 1];

@@ -484,5 +484,23 @@ class ValueTextSafetyTest(ToolsNodesCase):
         self.assertIn('text = "Object (Node) and ExtResource (1)"', self.scene_text())
 
 
+class NodePathTest(ToolsNodesCase):
+
+    def test_a_node_path_names_exactly_one_node(self):
+        self.ok("add_node", parent_path="Enemies", node_type="Sprite2D", node_name="Sprite")
+        before = self.scene_text()
+        for tool, arguments in (("delete_node", {"node_path": "*"}), ("delete_node", {"node_path": "E*"}),
+                                ("update_property", {"node_path": "?abel", "property_path": "text", "value": '"x"'})):
+            self.fails(tool, NODE_NOT_FOUND_TEXT if tool == "update_property" else MISSING_NODE_TEXT, **arguments)
+        # A name that two nodes have: the error lists both paths.
+        self.fails("delete_node", ["Main/Player/Sprite", "Main/Enemies/Sprite"], node_path="Sprite")
+        self.assertEqual(self.scene_text(), before)
+        # A name that one node has, and full paths, still name their node.
+        self.ok("update_property", node_path="Label", property_path="text", value='"one"')
+        self.ok("delete_node", node_path="Main/Enemies/Sprite")
+        self.ok("delete_node", node_path="Sprite")
+        self.assertNotIn("Sprite", self.scene_text())
+
+
 if __name__ == "__main__":
     unittest.main()

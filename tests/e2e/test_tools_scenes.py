@@ -246,7 +246,7 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertEqual(self.error("add_scene", parent_path="Level", scene_path="res://enemy.tscn",
                                     node_name="Enemy"), clash)
         self.assertEqual(self.error("add_scene", parent_path="/Level", scene_path="res://enemy.tscn",
-                                    node_name="En*"), clash)
+                                    node_name="Enemy"), clash)
         self.assertIn("Nowhere", self.error("add_scene", parent_path="Nowhere", scene_path="res://enemy.tscn",
                                             node_name="Other"))
         self.assertIn("res://logic.gd", self.error("add_scene", parent_path="Level", scene_path="res://logic.gd",

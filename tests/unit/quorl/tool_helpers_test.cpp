@@ -259,7 +259,13 @@ TEST(ToolHelpers, NodeLookupByPath) {
 		{ "/Main/Player/Sprite", player_sprite },
 		{ "Player/Sprite", player_sprite },
 		{ "Player", player },
-		{ "Sprite", player_sprite },
+		// A bare name that two nodes have names neither; names are not patterns.
+		{ "Sprite", nullptr },
+		{ "/Sprite", nullptr },
+		{ "Enemy", enemy },
+		{ "*", nullptr },
+		{ "E*", nullptr },
+		{ "?layer", nullptr },
 		{ "Enemy/Helper", helper },
 		{ "Helper", nullptr },
 		{ "Main/Main", main_child },
@@ -273,6 +279,16 @@ TEST(ToolHelpers, NodeLookupByPath) {
 		EXPECT_EQ(find_node_by_path(root, c.path), c.expected);
 	}
 	EXPECT_EQ(find_node_by_path(nullptr, "Main"), nullptr);
+
+	// The error for a shared name lists every path that has it; other misses keep the caller's error.
+	const Ref<QUORLToolCallResult> not_found = make_node_not_found_error("Sprite");
+	const String shared = error_text(explain_missing_node(root, "Sprite", not_found));
+	EXPECT_TRUE(shared.contains("Main/Player/Sprite, Main/Enemy/Sprite")) << shared.utf8().get_data();
+	EXPECT_EQ(explain_missing_node(root, "Nobody", not_found), not_found);
+	EXPECT_EQ(explain_missing_node(root, "Player/Sprite", not_found), not_found);
+	EXPECT_TRUE(has_owned_child_named(root, "Player"));
+	EXPECT_FALSE(has_owned_child_named(root, "P*"));
+	EXPECT_FALSE(has_owned_child_named(enemy, "Helper"));
 	memdelete(root);
 }
 
