@@ -4,7 +4,23 @@
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/node_path.hpp>
 
+#include <vector>
+
 namespace godot {
+
+namespace {
+
+// The node and its descendants whose owner is the given one.
+void collect_owned_branch(Node *p_node, Node *p_owner, std::vector<Node *> &r_nodes) {
+	if (p_node->get_owner() == p_owner) {
+		r_nodes.push_back(p_node);
+	}
+	for (int32_t i = 0; i < p_node->get_child_count(true); i++) {
+		collect_owned_branch(p_node->get_child(i, true), p_owner, r_nodes);
+	}
+}
+
+} // namespace
 
 namespace {
 
@@ -84,7 +100,13 @@ Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_argument
 		return make_instanced_node_error(new_parent_path);
 	}
 
+	// Leaving the tree clears the owner of the node and of the descendants the scene owned; they get it back.
+	std::vector<Node *> owned;
+	collect_owned_branch(node, root, owned);
 	node->reparent(new_parent, keep_global_transform);
+	for (Node *moved : owned) {
+		moved->set_owner(root);
+	}
 	const Ref<QUORLToolCallResult> saved = save_edited_scene();
 	if (saved->is_error()) {
 		return saved;

@@ -220,6 +220,14 @@ class NodeToolsTest(ToolsNodesCase):
         self.assertTrue(content.endswith("Its new path is Sprite"), content)
         self.assertIn('[node name="Sprite" type="Sprite2D" parent="."]\nposition = Vector2(-190, 50)', self.scene_text())
 
+        # The moved node and everything below it stay in the scene and its file.
+        self.ok("add_node", parent_path="Sprite", node_type="Node2D", node_name="Eye")
+        self.ok("move_node", node_path="Sprite", new_parent_path="Enemies")
+        text = self.scene_text()
+        self.assertIn('[node name="Sprite" type="Sprite2D" parent="Enemies"]', text)
+        self.assertIn('[node name="Eye" type="Node2D" parent="Enemies/Sprite"]', text)
+        self.ok("delete_node", node_path="Enemies/Sprite/Eye")
+
 
 class PropertyToolTest(ToolsNodesCase):
 

@@ -1386,34 +1386,9 @@ void Node::reparent(Node *new_parent, bool keep_global_transform) {
 		global_3d = node_3d->get_global_transform();
 	}
 
-	bool preserve_owner = data.owner && (data.owner == new_parent || data.owner->is_ancestor_of(new_parent));
-	Node *owner_temp = data.owner;
-	std::vector<Node *> common_parents;
-	if (preserve_owner) {
-		std::vector<Node *> to_visit;
-		to_visit.push_back(this);
-		common_parents.push_back(this);
-		while (!to_visit.empty()) {
-			Node *check = to_visit.back();
-			to_visit.pop_back();
-			for (int i = 0; i < check->get_child_count(false); i++) {
-				Node *child = check->get_child(i, false);
-				to_visit.push_back(child);
-				if (child->_nd->owner == owner_temp) {
-					common_parents.push_back(child);
-				}
-			}
-		}
-	}
-
+	// As in 4.2: a plain remove and add, so leaving the tree clears every owner outside the moved branch.
 	data.parent->remove_child(this);
 	new_parent->add_child(this);
-
-	if (preserve_owner) {
-		for (Node *c : common_parents) {
-			c->set_owner(owner_temp);
-		}
-	}
 
 	if (keep_global_transform) {
 		if (node_2d) {

@@ -86,28 +86,41 @@ TEST_F(SceneTransforms, ReparentKeepsTheGlobalPositionOfControlsAnd3DNodes) {
 	expect_near(Vector3(0, 1.2f, 0), item->get_global_rotation(), "3D global rotation");
 }
 
-TEST_F(SceneTransforms, ReparentWithinTheOwnersSceneKeepsOwners) {
+TEST_F(SceneTransforms, ReparentInsideTheTreeClearsOwnersOutsideTheMovedBranch) {
+	// Godot 4.2's reparent is remove_child then add_child: leaving the tree clears every owner that is not an
+	// ancestor any more, even when the new parent lies inside the owner's scene. Owners inside the branch stay.
 	Node *scene = memnew(Node);
 	root->add_child(scene);
 	Node *from = memnew(Node);
 	Node *to = memnew(Node);
 	Node *moved = memnew(Node);
 	Node *inner = memnew(Node);
+	Node *innermost = memnew(Node);
 	scene->add_child(from);
 	scene->add_child(to);
 	from->add_child(moved);
 	moved->add_child(inner);
+	inner->add_child(innermost);
 	for (Node *n : { from, to, moved, inner }) {
 		n->set_owner(scene);
 	}
+	innermost->set_owner(moved);
 	moved->reparent(to);
-	EXPECT_EQ(moved->get_owner(), scene);
-	EXPECT_EQ(inner->get_owner(), scene);
 	EXPECT_EQ(moved->get_parent(), to);
-
-	// Outside the owner's branch the owner is dropped.
-	moved->reparent(root);
 	EXPECT_EQ(moved->get_owner(), nullptr);
+	EXPECT_EQ(inner->get_owner(), nullptr);
+	EXPECT_EQ(innermost->get_owner(), moved);
+
+	// Outside the tree nothing exits, so owners stay.
+	Node *loose = memnew(Node);
+	Node *loose_a = memnew(Node);
+	Node *loose_b = memnew(Node);
+	loose->add_child(loose_a);
+	loose->add_child(loose_b);
+	loose_a->set_owner(loose);
+	loose_a->reparent(loose_b);
+	EXPECT_EQ(loose_a->get_owner(), loose);
+	memdelete(loose);
 }
 
 namespace {
