@@ -15,6 +15,7 @@ libpng-dev
 libjpeg-dev
 libwebp-dev
 zlib1g-dev
+libpcre2-dev
 python3
 iproute2
 clang-format

@@ -32,6 +32,27 @@ bool parse_count(const char *p_text, long &r_value) {
 	return true;
 }
 
+// NAME=ADDRESS:PORT, the address an IPv4 address, a host name or an IPv6 address in brackets.
+bool parse_host_mapping(const std::string &p_text, HostOptions::HostMapping &r_mapping) {
+	size_t equals = p_text.find('=');
+	size_t colon = p_text.rfind(':');
+	if (equals == std::string::npos || equals == 0 || colon == std::string::npos || colon < equals + 2) {
+		return false;
+	}
+	std::string address = p_text.substr(equals + 1, colon - equals - 1);
+	if (address.size() > 2 && address.front() == '[' && address.back() == ']') {
+		address = address.substr(1, address.size() - 2);
+	}
+	long port = 0;
+	if (!parse_count(p_text.c_str() + colon + 1, port) || port < 1 || port > 65535) {
+		return false;
+	}
+	r_mapping.host = p_text.substr(0, equals);
+	r_mapping.address = address;
+	r_mapping.port = int(port);
+	return true;
+}
+
 } // namespace
 
 HostOptions parse_host_options(int p_argc, char **p_argv) {
@@ -63,7 +84,7 @@ HostOptions parse_host_options(int p_argc, char **p_argv) {
 			options.editor = true;
 		} else if (arg == "--quit") {
 			options.quit_after = 1;
-		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file") {
+		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file" || arg == "--standin-map-host" || arg == "--standin-tls-ca") {
 			if (!has_next) {
 				options.error = "Missing argument for " + arg + ".";
 				return options;
@@ -76,6 +97,15 @@ HostOptions parse_host_options(int p_argc, char **p_argv) {
 				options.dump_state_path = value;
 			} else if (arg == "--standin-ready-file") {
 				options.ready_path = value;
+			} else if (arg == "--standin-tls-ca") {
+				options.tls_ca_file = value;
+			} else if (arg == "--standin-map-host") {
+				HostOptions::HostMapping mapping;
+				if (!parse_host_mapping(value, mapping)) {
+					options.error = "Invalid host mapping for " + arg + " (NAME=ADDRESS:PORT): " + value;
+					return options;
+				}
+				options.host_mappings.push_back(mapping);
 			} else {
 				long count = 0;
 				if (!parse_count(value.c_str(), count)) {
@@ -118,6 +148,8 @@ const char *host_usage() {
 		   "  --standin-dump-state <file>       Write the loaded libraries, their classes, the editor plugins and the bottom panel as JSON at exit.\n"
 		   "  --standin-dump-frame <int>        Take the editor part of that dump at the given frame instead of the last one.\n"
 		   "  --standin-ready-file <file>       Create <file> once the first frame has run.\n"
+		   "  --standin-map-host <name>=<address>:<port>  Send HTTP requests for host <name> to <address>:<port>.\n"
+		   "  --standin-tls-ca <file>           Trust the certificate authorities in <file> (PEM) for HTTPS too.\n"
 		   "\n"
 		   "Environment: GODOT_STANDIN_VERSION=<major.minor.patch> sets the engine version reported to libraries;\n"
 		   "GODOT_STANDIN_FEATURES=<tag,tag> adds custom feature tags.\n";

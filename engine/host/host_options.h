@@ -24,6 +24,13 @@ struct HostOptions {
 	std::string dump_state_path; // --standin-dump-state FILE: JSON written at exit
 	long dump_state_frame = 0; // --standin-dump-frame N: take the editor snapshot at frame N (default: the last)
 	std::string ready_path; // --standin-ready-file FILE: created after the first frame
+	struct HostMapping {
+		std::string host;
+		std::string address;
+		int port = 0;
+	};
+	std::vector<HostMapping> host_mappings; // --standin-map-host NAME=ADDRESS:PORT: HTTP requests to NAME go there
+	std::string tls_ca_file; // --standin-tls-ca FILE: certificate authorities trusted for HTTPS besides the system's
 
 	std::string error; // set when the command line cannot be used
 };

@@ -17,6 +17,7 @@
 #include "core/print.h"
 #include "editor/editor_node.h"
 #include "editor/editor_scenes.h"
+#include "io/http_transfer.h"
 #include "io/services.h"
 #include "scene/scene_loop.h"
 #include "variant/text_formats.h"
@@ -174,6 +175,12 @@ bool HostRunner::open_project() {
 	}
 	internal::set_cmdline_args(args);
 	internal::set_custom_features(split_tags(getenv("GODOT_STANDIN_FEATURES")));
+	for (const HostOptions::HostMapping &mapping : options.host_mappings) {
+		internal::map_http_host(to_string(mapping.host), to_string(mapping.address), mapping.port);
+	}
+	if (!options.tls_ca_file.empty()) {
+		internal::set_http_extra_ca_file(to_string(options.tls_ca_file));
+	}
 
 	// Headless, nothing is drawn, so every frame ends with the low-processor-usage sleep.
 	OS::get_singleton()->set_low_processor_usage_mode(options.editor);
