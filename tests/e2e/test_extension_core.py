@@ -217,7 +217,7 @@ class ExtensionCoreTest(QuorlTestCase):
                 dump = host.dump()
                 self.assertEqual(dump["libraries"], [])
                 self.assertEqual(dump["editor_plugins"], [])
-                self.assertEqual([tab["title"] for tab in dump["bottom_panel"]], ["Output"])
+                self.assertEqual([tab["title"] for tab in dump["bottom_panel"]], ["Output", "Debugger"])
 
     def test_library_entry_is_chosen_by_feature_tags(self):
         real = str(self.project.extension)

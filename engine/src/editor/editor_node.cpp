@@ -15,6 +15,7 @@
 
 #include "core/class_registry.h"
 #include "core/extension_interface.h"
+#include "editor/editor_debugger_node.h"
 #include "editor/editor_gui.h"
 #include "editor/editor_log.h"
 #include "editor/editor_scenes.h"
@@ -200,6 +201,8 @@ void EditorNode::_build_bottom_panel(Control *p_parent) {
 
 	log = memnew(EditorLog);
 	add_bottom_panel_item("Output", log);
+	debugger = memnew(EditorDebuggerNode);
+	add_bottom_panel_item("Debugger", debugger);
 }
 
 Button *EditorNode::add_bottom_panel_item(const String &p_title, Control *p_control) {

@@ -20,6 +20,7 @@ class VBoxContainer;
 
 namespace internal {
 
+class EditorDebuggerNode;
 class EditorLog;
 
 // The editor's parts that EditorInterface hands out.
@@ -54,6 +55,7 @@ public:
 	Control *get_base_control() const { return base_control; }
 	VBoxContainer *get_main_screen() const { return main_screen; }
 	EditorLog *get_log() const { return log; }
+	EditorDebuggerNode *get_debugger() const { return debugger; }
 	EditorFileSystem *get_file_system() const { return file_system; }
 	ScriptEditor *get_script_editor() const { return script_editor; }
 	Node *get_scene_root() const { return scene_root; }
@@ -82,6 +84,7 @@ private:
 	Control *base_control = nullptr;
 	VBoxContainer *main_screen = nullptr;
 	EditorLog *log = nullptr;
+	EditorDebuggerNode *debugger = nullptr;
 	EditorFileSystem *file_system = nullptr;
 	EditorSelection *selection = nullptr;
 	ScriptEditor *script_editor = nullptr;

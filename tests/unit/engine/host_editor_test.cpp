@@ -174,9 +174,10 @@ TEST_F(EditorTest, BottomPanelTakesAndReturnsControls) {
 	Button *tab = plugin->add_control_to_bottom_panel(control, "My Tab");
 	ASSERT_NE(tab, nullptr);
 	EXPECT_EQ(tab->get_text(), "My Tab");
-	ASSERT_EQ(editor->get_bottom_panel_items().size(), 2u);
+	ASSERT_EQ(editor->get_bottom_panel_items().size(), 3u);
 	EXPECT_EQ(editor->get_bottom_panel_items()[0].title, "Output");
-	EXPECT_EQ(editor->get_bottom_panel_items()[1].control, control);
+	EXPECT_EQ(editor->get_bottom_panel_items()[1].title, "Debugger");
+	EXPECT_EQ(editor->get_bottom_panel_items()[2].control, control);
 	EXPECT_TRUE(control->is_inside_tree());
 	EXPECT_FALSE(control->is_visible());
 	// The tab buttons' bar stays the last child, below the panels.
@@ -189,7 +190,7 @@ TEST_F(EditorTest, BottomPanelTakesAndReturnsControls) {
 	EXPECT_FALSE(editor->get_log()->is_visible());
 
 	plugin->remove_control_from_bottom_panel(control);
-	EXPECT_EQ(editor->get_bottom_panel_items().size(), 1u);
+	EXPECT_EQ(editor->get_bottom_panel_items().size(), 2u);
 	EXPECT_EQ(control->get_parent(), nullptr);
 	memdelete(control);
 	plugin->queue_free();
@@ -207,8 +208,8 @@ TEST_F(EditorTest, LibraryPluginIsCreatedThroughTheClassDatabaseAndFreedWithTheE
 	EXPECT_EQ(plugin->get_parent(), editor);
 	EXPECT_EQ(plugin->get_class(), "HostTestPlugin");
 	EXPECT_EQ(plugin_events(), (std::vector<std::string>{ "constructed", "enter_tree" }));
-	ASSERT_EQ(editor->get_bottom_panel_items().size(), 2u);
-	EXPECT_EQ(editor->get_bottom_panel_items()[1].title, "Test Panel");
+	ASSERT_EQ(editor->get_bottom_panel_items().size(), 3u);
+	EXPECT_EQ(editor->get_bottom_panel_items()[2].title, "Test Panel");
 
 	// Adding the same class twice is refused.
 	editor->add_extension_editor_plugin("HostTestPlugin");
@@ -217,7 +218,7 @@ TEST_F(EditorTest, LibraryPluginIsCreatedThroughTheClassDatabaseAndFreedWithTheE
 	editor->remove_extension_editor_plugin("HostTestPlugin");
 	EXPECT_EQ(plugin_events(), (std::vector<std::string>{ "constructed", "enter_tree", "exit_tree", "destroyed" }));
 	EXPECT_TRUE(editor->get_editor_plugins().empty());
-	EXPECT_EQ(editor->get_bottom_panel_items().size(), 1u);
+	EXPECT_EQ(editor->get_bottom_panel_items().size(), 2u);
 	frame();
 	internal::ClassRegistry::remove("HostTestPlugin");
 }

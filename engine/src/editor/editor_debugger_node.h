@@ -1,0 +1,73 @@
+#ifndef GODOT_STANDIN_EDITOR_DEBUGGER_NODE_H
+#define GODOT_STANDIN_EDITOR_DEBUGGER_NODE_H
+
+#include <godot_cpp/classes/margin_container.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+namespace godot {
+
+class Label;
+class TabContainer;
+class Tree;
+
+namespace internal {
+
+// One debugging session's panel: the Stack Trace page (reason label, stack and breakpoint trees) and
+// the Errors page (a two-column tree: time, then the error's title), among the engine's other pages.
+class ScriptEditorDebugger : public MarginContainer {
+	GDEXTENSION_CLASS(ScriptEditorDebugger, MarginContainer)
+
+public:
+	ScriptEditorDebugger();
+
+	// The reason the game stopped, as the Stack Trace page shows it.
+	void set_reason(const String &p_reason);
+	// One error or warning from the game, as the Errors page lists it.
+	void add_error(uint64_t p_msec, const String &p_function, const String &p_message, bool p_warning);
+	void clear_errors();
+	int get_error_count() const { return error_count; }
+	int get_warning_count() const { return warning_count; }
+
+	Label *get_reason_label() const { return reason; }
+	Tree *get_stack_tree() const { return stack_dump; }
+	Tree *get_error_tree() const { return error_tree; }
+
+protected:
+	static void _bind_methods() {}
+
+private:
+	TabContainer *tabs = nullptr;
+	Label *reason = nullptr;
+	Tree *stack_dump = nullptr;
+	Tree *breakpoints_tree = nullptr;
+	Tree *error_tree = nullptr;
+	int error_count = 0;
+	int warning_count = 0;
+
+	void _build_stack_trace_page();
+	void _build_errors_page();
+	void _build_other_pages();
+	void _update_errors_title();
+};
+
+// The Debugger panel of the bottom panel: a tab per session; the editor starts with one.
+class EditorDebuggerNode : public MarginContainer {
+	GDEXTENSION_CLASS(EditorDebuggerNode, MarginContainer)
+
+public:
+	EditorDebuggerNode();
+
+	ScriptEditorDebugger *get_default_debugger() const { return session; }
+
+protected:
+	static void _bind_methods() {}
+
+private:
+	TabContainer *tabs = nullptr;
+	ScriptEditorDebugger *session = nullptr;
+};
+
+} // namespace internal
+} // namespace godot
+
+#endif // GODOT_STANDIN_EDITOR_DEBUGGER_NODE_H
