@@ -134,7 +134,7 @@ TEST_F(EditorPluginTest, EnteringBuildsTheSetWithEveryPointerSetBeforeAnyReady) 
 	}
 	if (!internal::ClassRegistry::exists("QUORLMCPDock")) {
 		EXPECT_EQ(plugin->dock, nullptr);
-		EXPECT_EQ(editor->get_bottom_panel_items().size(), 1u); // the Output panel only
+		EXPECT_EQ(editor->get_bottom_panel_items().size(), 2u); // the editor's Output and Debugger panels only
 	}
 
 	// Each child already found its back pointer and the plugin's field when it entered the tree.
