@@ -20,6 +20,7 @@
 #include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace godot {
@@ -68,6 +69,11 @@ const char *MISSING_NODE_TEXT = "There is no node at this path in the edited sce
 const char *NODE_NOT_FOUND_TEXT = "Node not found in the edited scene (";
 const char *NODE_PATHS_HINT_TEXT = " shows the node paths): ";
 const char *AMBIGUOUS_NODE_NAME_TEXT = "Several nodes of the edited scene are named %s; give the path of the one you mean: %s";
+const char *PROTECTED_PROPERTY_TEXT = "The property %s cannot be set here: it changes a node's owner, the file that a scene or resource is "
+									  "saved to, or the structure of the scene. Use the scene and node tools to change those.";
+const char *WRONG_VALUE_TYPE_TEXT = "The property %s holds a %s, and the value given is a %s; nothing was changed. Give a value of the "
+									"property's type (e.g. Vector2(1, 1) for a Vector2, 1.0 for a float, \"text\" for a String, "
+									"{marker}res://path/to/resource.tres for a resource).";
 const char *PROPERTY_NOT_FOUND_TEXT = "Property '";
 const char *PROPERTY_NOT_FOUND_NODE_TEXT = "' does not exist (property names are case-sensitive, e.g. position, modulate, text; the names of a nested property are joined with \"{separator}\", e.g. shape{separator}size) on the node ";
 const char *NOT_SCRIPT_TEXT = "Could not load a script from this path: ";
@@ -378,6 +384,117 @@ Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name) {
 
 bool is_invalid_uid_text(const String &p_text) {
 	return !p_text.begins_with(QUORLBaseTool::UID_PREFIX) || p_text.length() <= String(QUORLBaseTool::UID_PREFIX).length();
+}
+
+namespace {
+
+// Properties that set an owner, a file path of a scene or resource, or a scene's packed structure.
+const char *PROTECTED_PROPERTIES[] = { "owner", "scene_file_path", "resource_path", "_bundled", "_import_path" };
+
+Dictionary find_listed_property(Object *p_object, const String &p_name) {
+	const TypedArray<Dictionary> list = p_object->get_property_list();
+	for (int64_t i = 0; i < list.size(); i++) {
+		const Dictionary entry = list[i];
+		const int64_t usage = entry.get("usage", int64_t(0));
+		if (!(usage & PROPERTY_HEADER_USAGE) && String(entry.get("name", String())) == p_name) {
+			return entry;
+		}
+	}
+	return Dictionary();
+}
+
+// The value converted to the declared type as the inspector would take it, or nil when it would not.
+Variant convert_like_inspector(const Variant &p_value, Variant::Type p_type) {
+	const Variant::Type from = p_value.get_type();
+	if (from == p_type) {
+		return p_value;
+	}
+	if (from == Variant::INT && p_type == Variant::FLOAT) {
+		return double(int64_t(p_value));
+	}
+	if (from == Variant::FLOAT && p_type == Variant::INT) {
+		const double number = p_value;
+		return std::isfinite(number) && number == std::floor(number) ? Variant(int64_t(number)) : Variant();
+	}
+	if (from == Variant::STRING && p_type == Variant::STRING_NAME) {
+		return StringName(String(p_value));
+	}
+	if (from == Variant::STRING_NAME && p_type == Variant::STRING) {
+		return String(StringName(p_value));
+	}
+	if (from == Variant::STRING && p_type == Variant::NODE_PATH) {
+		return NodePath(String(p_value));
+	}
+	return Variant();
+}
+
+// Whether an object value suits an object property: null, or an object of a class that the hint names.
+bool object_suits_property(const Variant &p_value, const Dictionary &p_entry) {
+	const Object *object = p_value;
+	if (object == nullptr) {
+		return true;
+	}
+	const int64_t hint = p_entry.get("hint", int64_t(0));
+	const String hint_string = p_entry.get("hint_string", String());
+	const String class_name = p_entry.get("class_name", String());
+	PackedStringArray accepted;
+	if (hint == PROPERTY_HINT_RESOURCE_TYPE || hint == PROPERTY_HINT_NODE_TYPE) {
+		accepted = hint_string.split(",", false);
+	} else if (!class_name.is_empty()) {
+		accepted.push_back(class_name);
+	}
+	if (accepted.is_empty()) {
+		return true;
+	}
+	for (const String &accepted_class : accepted) {
+		if (object->is_class(accepted_class.strip_edges())) {
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+bool is_protected_property(const String &p_name) {
+	for (const char *name : PROTECTED_PROPERTIES) {
+		if (p_name == String(name)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+Ref<QUORLToolCallResult> make_protected_property_error(const String &p_name) {
+	return make_error_result(vformat(PROTECTED_PROPERTY_TEXT, p_name));
+}
+
+Ref<QUORLToolCallResult> check_property_value(Object *p_object, const String &p_property, const Variant &p_value, Variant &r_value) {
+	const Dictionary entry = find_listed_property(p_object, p_property);
+	const Variant::Type type = Variant::Type(int64_t(entry.get("type", int64_t(Variant::NIL))));
+	if (type == Variant::NIL) {
+		// A property of any type (a script variable without one, for example).
+		r_value = p_value;
+		return make_pass_result();
+	}
+	const Variant value = convert_like_inspector(p_value, type);
+	const bool suits = type == Variant::OBJECT ? p_value.get_type() == Variant::OBJECT && object_suits_property(p_value, entry)
+											   : value.get_type() == type;
+	if (!suits) {
+		String expected = Variant::get_type_name(type);
+		if (type == Variant::OBJECT) {
+			const String hint_string = entry.get("hint_string", String());
+			const String class_name = entry.get("class_name", String());
+			expected = hint_string.is_empty() ? (class_name.is_empty() ? expected : class_name) : hint_string;
+		}
+		String given = Variant::get_type_name(p_value.get_type());
+		if (p_value.get_type() == Variant::OBJECT && p_value.operator Object *() != nullptr) {
+			given = p_value.operator Object *()->get_class();
+		}
+		return make_error_result(vformat(fill_shared_texts(WRONG_VALUE_TYPE_TEXT), p_property, expected, given));
+	}
+	r_value = type == Variant::OBJECT ? p_value : value;
+	return make_pass_result();
 }
 
 bool has_owned_child_named(Node *p_parent, const String &p_name) {

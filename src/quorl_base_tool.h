@@ -95,6 +95,14 @@ Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name);
 bool is_invalid_uid_text(const String &p_text);
 // Whether the node has a child with an owner whose name is exactly the given one (not a pattern).
 bool has_owned_child_named(Node *p_parent, const String &p_name);
+// Whether a property may not be set through the tools: it changes an object's owner, the file path of a scene or
+// resource, or the structure of a scene.
+bool is_protected_property(const String &p_name);
+Ref<QUORLToolCallResult> make_protected_property_error(const String &p_name);
+// Checks a value against the type that the object's property list declares for the property, converting only
+// where the editor's inspector would (an integer for a float, a whole float for an integer, text for a name or
+// node path); on success r_value holds the value to set.
+Ref<QUORLToolCallResult> check_property_value(Object *p_object, const String &p_property, const Variant &p_value, Variant &r_value);
 // Whether the object's property list has a property (not a category or group) of that exact name.
 bool has_listed_property(Object *p_object, const String &p_name);
 // Saves the edited scene and reads its file back: an empty success result, or the error that the file does not

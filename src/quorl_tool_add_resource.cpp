@@ -114,9 +114,12 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 		}
 	}
 	// Value texts go through str_to_var, which must not build objects, load files or recurse without end.
-	const Array values = properties.values();
-	for (int64_t i = 0; i < values.size(); i++) {
-		const Ref<QUORLToolCallResult> form_check = check_value_text_form(values[i]);
+	const Array keys = properties.keys();
+	for (int64_t i = 0; i < keys.size(); i++) {
+		if (is_protected_property(keys[i])) {
+			return make_protected_property_error(keys[i]);
+		}
+		const Ref<QUORLToolCallResult> form_check = check_value_text_form(properties[keys[i]]);
 		if (form_check->is_error()) {
 			return form_check;
 		}
@@ -131,6 +134,11 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
 	const PackedStringArray parts = property_path.split(QUORLBaseTool::PROPERTY_PATH_SEPARATOR, true, 0);
+	for (const String &part : parts) {
+		if (is_protected_property(part)) {
+			return make_protected_property_error(part);
+		}
+	}
 	const String property = parts[parts.size() - 1];
 	Object *owner = resolve_property_path(node, parts.slice(0, parts.size() - 1));
 	if (owner == nullptr) {
@@ -161,7 +169,6 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 			return make_resource_type_not_instantiable_error(source);
 		}
 
-		const Array keys = properties.keys();
 		for (int64_t i = 0; i < keys.size(); i++) {
 			const String key = keys[i];
 			const String value_text = properties[keys[i]];

@@ -5,10 +5,17 @@
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/scene_state.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace godot {
 
 namespace {
+
+const char *INCLUDES_EDITED_SCENE_TEXT = "%s is, instances or inherits the edited scene %s: a scene cannot hold an instance of itself, and the "
+										 "scene could not be saved any more. Nothing was changed.";
 
 const char *TOOL_NAME = "add_scene";
 const char *TOOL_DESCRIPTION = "Adds an instance of a scene file (a .tscn or .scn of the project) as a new child of a node of the "
@@ -22,6 +29,33 @@ const char *NOT_INSTANTIABLE_TEXT = "The scene file loads but gives no node to i
 									"missing files); nothing was changed. Give the ";
 const char *NOT_INSTANTIABLE_END_TEXT = " of a scene that the editor opens without errors, or repair this one first: ";
 const char *ADDED_TEXT = "Scene instance added and the scene saved.";
+
+// Whether the scene is the one at p_path, or instances or inherits it at any depth.
+bool includes_scene(const Ref<PackedScene> &p_scene, const String &p_path, std::vector<String> &r_visited) {
+	if (p_scene.is_null()) {
+		return false;
+	}
+	const String path = p_scene->get_path();
+	if (path == p_path) {
+		return true;
+	}
+	if (!path.is_empty()) {
+		if (std::find(r_visited.begin(), r_visited.end(), path) != r_visited.end()) {
+			return false;
+		}
+		r_visited.push_back(path);
+	}
+	const Ref<SceneState> state = p_scene->get_state();
+	if (state.is_null()) {
+		return false;
+	}
+	for (int32_t i = 0; i < state->get_node_count(); i++) {
+		if (includes_scene(state->get_node_instance(i), p_path, r_visited)) {
+			return true;
+		}
+	}
+	return false;
+}
 
 } // namespace
 
@@ -78,6 +112,11 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	}
 	if (!is_saved_with_scene(root, parent)) {
 		return make_instanced_node_error(parent_path);
+	}
+	const String edited_path = root->get_scene_file_path();
+	std::vector<String> visited;
+	if (!edited_path.is_empty() && includes_scene(scene, edited_path, visited)) {
+		return make_error_result(vformat(INCLUDES_EDITED_SCENE_TEXT, scene_path, edited_path));
 	}
 
 	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);

@@ -2,7 +2,9 @@
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/resource.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
 
 namespace godot {
 
@@ -16,8 +18,8 @@ const char *PROPERTY_PATH_DESCRIPTION = "Name of the property as the engine name
 										"for a property of a resource held by the node, join the names with \"{separator}\" (e.g. \"shape{separator}size\", \"material{separator}albedo_color\").";
 const char *VALUE_DESCRIPTION = "The new value as a Godot value text, as var_to_str writes it: 42, 1.5, true, \"quoted text\", Vector2(10, 20), Color(1, 0, 0, 1), "
 								"or {marker}res://path/to/resource.tres to assign a resource of the project. Give the property's own type (1.0, not 1, for a float property).";
-const char *READ_BACK_TEXT = "The property was set and the scene saved, but the property does not read back the value sent (the engine converted or refused it; send a value of the property's own type, e.g. 1.0 rather than 1 for a float): ";
-const char *READ_BACK_NODE_TEXT = " on node ";
+const char *READ_BACK_TEXT = "The property %s on node %s does not read back the value sent (the engine changed it to %s): it was set back as "
+							 "it was and nothing was saved. Send a value that the property holds as it is.";
 const char *UPDATED_TEXT = "Property set and the scene saved.";
 
 // Values of different types always differ; values of one type by the engine's comparison.
@@ -69,6 +71,11 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
 	const PackedStringArray parts = property_path.split(QUORLBaseTool::PROPERTY_PATH_SEPARATOR, true, 0);
+	for (const String &part : parts) {
+		if (is_protected_property(part)) {
+			return make_protected_property_error(part);
+		}
+	}
 	const String property = parts[parts.size() - 1];
 	Object *owner = resolve_property_path(node, parts.slice(0, parts.size() - 1));
 	if (owner == nullptr) {
@@ -78,21 +85,29 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	if (value_check->is_error()) {
 		return value_check;
 	}
-	const Variant value = parse_value_text(value_text);
 	if (!has_listed_property(owner, property)) {
 		return make_property_not_found_error(property, node_path);
 	}
 	if (!is_saved_with_scene(root, node)) {
 		return make_instanced_node_error(node_path);
 	}
+	Variant value;
+	const Ref<QUORLToolCallResult> type_check = check_property_value(owner, property, parse_value_text(value_text), value);
+	if (type_check->is_error()) {
+		return type_check;
+	}
 
+	// Only a value that the property holds as sent is saved; anything else is undone first.
+	const Variant previous = owner->get(property);
 	owner->set(property, value);
-	const Ref<QUORLToolCallResult> saved = save_edited_scene();
+	const Variant read = owner->get(property);
+	if (!reads_back(read, value)) {
+		owner->set(property, previous);
+		return make_error_result(vformat(READ_BACK_TEXT, property_path, node_path, UtilityFunctions::var_to_str(read)));
+	}
+	const Ref<QUORLToolCallResult> saved = save_edited_scene(Ref<Resource>(Object::cast_to<Resource>(owner)));
 	if (saved->is_error()) {
 		return saved;
-	}
-	if (!reads_back(owner->get(property), value)) {
-		return make_error_result(String(READ_BACK_TEXT) + property_path + String(READ_BACK_NODE_TEXT) + node_path);
 	}
 	return make_success_result(UPDATED_TEXT);
 }

@@ -263,10 +263,30 @@ class PropertyToolTest(ToolsNodesCase):
                    value="load:res://../elsewhere.png")
         self.assertEqual(self.scene_text(), saved)
 
-        # The engine stores a float: the integer sent does not read back, though it was set and saved.
-        self.fails("update_property", ["does not read back", "rotation on node Player"], node_path="Player", property_path="rotation",
-                   value="2")
+        # An integer for a float property is taken as the inspector takes it.
+        self.ok("update_property", node_path="Player", property_path="rotation", value="2")
         self.assertIn("rotation = 2.0", self.scene_text())
+
+    def test_values_of_another_type_and_protected_properties_change_nothing(self):
+        saved = self.scene_text()
+        for property_path, value, expected in (
+                ("scale", "1", ["scale holds a Vector2", "is a int"]),
+                ("position", '"10, 20"', ["position holds a Vector2", "is a String"]),
+                ("texture", "load:res://shape.tres", ["texture holds a Texture2D", "is a RectangleShape2D"]),
+                ("owner", "0", ["owner cannot be set"]),
+                ("scene_file_path", '"/etc/hostname"', ["scene_file_path cannot be set"]),
+                ("texture:resource_path", '"res://main.tscn"', ["resource_path cannot be set"])):
+            self.fails("update_property", expected, node_path="Player/Sprite", property_path=property_path, value=value)
+        self.fails("update_property", "owner cannot be set", node_path="Player", property_path="owner", value="0")
+        self.fails("update_property", "scene_file_path cannot be set", node_path="Main", property_path="scene_file_path",
+                   value='"/etc/hostname"')
+        self.assertEqual(self.scene_text(), saved)
+        content = self.ok("get_scene_file_content")
+        self.assertIn("res://main.tscn", content)
+        self.fails("add_resource", "resource_path cannot be set", node_path="Player/Sprite", property_path="texture",
+                   resource="PlaceholderTexture2D", resource_properties='{"resource_path": "\\"res://main.tscn\\""}')
+        self.fails("add_resource", "owner cannot be set", node_path="Player", property_path="owner", resource="Resource")
+        self.assertEqual(self.scene_text(), saved)
 
     def test_nested_and_resource_values(self):
         self.ok("add_node", parent_path="Main", node_type="CollisionShape2D", node_name="Body")
@@ -508,6 +528,28 @@ class NodePathTest(ToolsNodesCase):
         self.ok("delete_node", node_path="Main/Enemies/Sprite")
         self.ok("delete_node", node_path="Sprite")
         self.assertNotIn("Sprite", self.scene_text())
+
+
+class SelfInstanceTest(ToolsNodesCase):
+
+    extra_files = {"level.tscn": """[gd_scene load_steps=2 format=3]
+
+[ext_resource type="PackedScene" path="res://main.tscn" id="1_main"]
+
+[node name="Level" type="Node"]
+
+[node name="Main" parent="." instance=ExtResource("1_main")]
+"""}
+
+    def test_the_edited_scene_is_not_instanced_into_itself(self):
+        before = self.scene_text()
+        for scene_path in ("res://main.tscn", "res://./main.tscn", "res://level.tscn"):
+            self.fails("add_scene", ["edited scene res://main.tscn", "Nothing was changed"], parent_path="Player",
+                       scene_path=scene_path, node_name="Again")
+        self.assertEqual(self.scene_text(), before)
+        # The scene still saves.
+        self.ok("add_scene", parent_path="Player", scene_path="res://enemy.tscn", node_name="Enemy")
+        self.assertRegex(self.scene_text(), r'\[node name="Enemy" (type="Node2D" )?parent="Player" instance=ExtResource\(')
 
 
 if __name__ == "__main__":

@@ -116,3 +116,40 @@ TEST(ToolsNodesHelpers, SaveErrors) {
 	EXPECT_TRUE(not_saved.contains("File: Can't open"));
 	EXPECT_TRUE(not_saved.contains("live scene"));
 }
+
+TEST(ToolsNodesHelpers, PropertyValuesAreCheckedAgainstTheDeclaredType) {
+	Node2D *node = memnew(Node2D);
+	struct Case {
+		const char *property;
+		Variant value;
+		Variant expected; // nil: refused
+	};
+	const Case cases[] = {
+		{ "rotation", Variant(int64_t(2)), Variant(2.0) },
+		{ "rotation", Variant(0.5), Variant(0.5) },
+		{ "process_priority", Variant(3.0), Variant(int64_t(3)) },
+		{ "process_priority", Variant(3.5), Variant() },
+		{ "scale", Variant(int64_t(1)), Variant() },
+		{ "position", Variant(String("10, 20")), Variant() },
+		{ "name", Variant(String("Renamed")), Variant(StringName("Renamed")) },
+		{ "visible", Variant(int64_t(1)), Variant() },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.property);
+		Variant value;
+		const Ref<QUORLToolCallResult> result = check_property_value(node, c.property, c.value, value);
+		if (c.expected.get_type() == Variant::NIL) {
+			EXPECT_TRUE(error_text(result).contains(c.property));
+		} else {
+			EXPECT_FALSE(result->is_error());
+			EXPECT_EQ(value.get_type(), c.expected.get_type());
+			EXPECT_EQ(value, c.expected);
+		}
+	}
+	for (const char *name : { "owner", "scene_file_path", "resource_path" }) {
+		EXPECT_TRUE(is_protected_property(name)) << name;
+		EXPECT_TRUE(error_text(make_protected_property_error(name)).contains(name));
+	}
+	EXPECT_FALSE(is_protected_property("position"));
+	memdelete(node);
+}
