@@ -14,6 +14,10 @@ libssl-dev
 libpng-dev
 libjpeg-dev
 libwebp-dev
+libcairo2-dev
+libfreetype-dev
+libharfbuzz-dev
+fonts-open-sans
 zlib1g-dev
 libpcre2-dev
 python3

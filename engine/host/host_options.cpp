@@ -84,7 +84,7 @@ HostOptions parse_host_options(int p_argc, char **p_argv) {
 			options.editor = true;
 		} else if (arg == "--quit") {
 			options.quit_after = 1;
-		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file" || arg == "--standin-map-host" || arg == "--standin-tls-ca") {
+		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file" || arg == "--standin-map-host" || arg == "--standin-tls-ca" || arg == "--standin-screenshot") {
 			if (!has_next) {
 				options.error = "Missing argument for " + arg + ".";
 				return options;
@@ -106,6 +106,8 @@ HostOptions parse_host_options(int p_argc, char **p_argv) {
 					return options;
 				}
 				options.host_mappings.push_back(mapping);
+			} else if (arg == "--standin-screenshot") {
+				options.screenshot_path = value;
 			} else {
 				long count = 0;
 				if (!parse_count(value.c_str(), count)) {
@@ -147,6 +149,7 @@ const char *host_usage() {
 		   "Stand-in test options:\n"
 		   "  --standin-dump-state <file>       Write the loaded libraries, their classes, the editor plugins and the bottom panel as JSON at exit.\n"
 		   "  --standin-dump-frame <int>        Take the editor part of that dump at the given frame instead of the last one.\n"
+		   "  --standin-screenshot <file>       Save the window's picture as PNG with the editor part of the dump.\n"
 		   "  --standin-ready-file <file>       Create <file> once the first frame has run.\n"
 		   "  --standin-map-host <name>=<address>:<port>  Send HTTP requests for host <name> to <address>:<port>.\n"
 		   "  --standin-tls-ca <file>           Trust the certificate authorities in <file> (PEM) for HTTPS too.\n"

@@ -5,9 +5,11 @@
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_plugin.hpp>
 #include <godot_cpp/classes/engine.hpp>
+#include <godot_cpp/classes/image.hpp>
 #include <godot_cpp/classes/os.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/viewport_texture.hpp>
 #include <godot_cpp/classes/window.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
@@ -259,8 +261,20 @@ void HostRunner::run_frames() {
 	}
 }
 
+void HostRunner::save_screenshot() {
+	SceneTree *tree = internal::SceneLoop::get_tree();
+	if (options.screenshot_path.empty() || tree == nullptr) {
+		return;
+	}
+	Ref<Image> image = tree->get_root()->get_texture()->get_image();
+	if (image.is_null() || image->save_png(to_string(options.screenshot_path)) != OK) {
+		fprintf(stderr, "Error: cannot write the screenshot to %s\n", options.screenshot_path.c_str());
+	}
+}
+
 void HostRunner::take_editor_snapshot() {
 	editor_snapshot_taken = true;
+	save_screenshot();
 	Array plugins;
 	Array bottom_panel;
 	internal::EditorNode *editor = internal::EditorNode::get_singleton();

@@ -30,6 +30,7 @@ private:
 	bool start_main_loop();
 	void run_frames();
 	void take_editor_snapshot();
+	void save_screenshot();
 	void write_state_dump();
 };
 

@@ -1,4 +1,5 @@
 #include "scene/scene_loop.h"
+#include "scene/viewport_data.h"
 
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -100,6 +101,7 @@ void process_step(SceneTree *p_tree, double p_delta) {
 	SceneLoop::process_timers(p_tree, p_delta, false);
 	MessageQueue::flush();
 	SceneLoop::flush_delete_queue(p_tree);
+	draw_viewport_frames();
 	sd.frame++;
 	count_process_frame();
 }

@@ -47,6 +47,9 @@ using ViewportImageProvider = std::function<Ref<Image>(const Viewport *p_viewpor
 void set_viewport_image_provider(ViewportImageProvider p_provider);
 // The viewport's picture now: from the provider, or the project's clear colour when there is none.
 Ref<Image> render_viewport_image(const Viewport *p_viewport);
+// End of a frame: draws the viewports whose texture is read from other threads and keeps the picture
+// for them (ViewportTexture::get_image off the main thread returns the last frame drawn).
+void draw_viewport_frames();
 
 } // namespace godot::internal
 
