@@ -187,25 +187,7 @@ void EditorInterface::mark_scene_as_unsaved() {
 	internal::EditorScenes::get_singleton()->mark_scene_as_unsaved();
 }
 
-void EditorInterface::play_main_scene() {
-}
-
-void EditorInterface::play_current_scene() {
-}
-
-void EditorInterface::play_custom_scene(const String &scene_filepath) {
-}
-
-void EditorInterface::stop_playing_scene() {
-}
-
-bool EditorInterface::is_playing_scene() const {
-	return false;
-}
-
-String EditorInterface::get_playing_scene() const {
-	return String();
-}
+// Playing the game: editor/editor_run.cpp.
 
 void EditorInterface::set_movie_maker_enabled(bool enabled) {
 	_ed->movie_maker = enabled;

@@ -1,0 +1,42 @@
+#ifndef GODOT_STANDIN_EDITOR_RUN_H
+#define GODOT_STANDIN_EDITOR_RUN_H
+
+#include <godot_cpp/variant/packed_string_array.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+#include <sys/types.h>
+
+namespace godot::internal {
+
+// The game that the editor runs: the engine's own program started again over the project with a
+// scene, as a child process, and ended the way the editor ends it (killed). One game at a time.
+class EditorRun {
+public:
+	static EditorRun *get_singleton();
+
+	// Starts p_scene (a res:// path) as a game; a running game is stopped first. Prints why and
+	// starts nothing when the path is empty or the program cannot be started.
+	Error play(const String &p_scene);
+	void stop();
+	// False once the game has ended, whether stopped or on its own.
+	bool is_playing();
+	// The scene the running game was started with; empty when none runs.
+	String get_playing_scene();
+	pid_t get_pid();
+
+	// The game's command line after the program, as the editor passes it.
+	static PackedStringArray game_arguments(const String &p_project_path, int64_t p_editor_pid, const String &p_scene);
+
+	~EditorRun();
+
+private:
+	pid_t pid = 0;
+	String scene;
+
+	// Forgets a child that has ended (and reaps it).
+	void poll_child();
+};
+
+} // namespace godot::internal
+
+#endif // GODOT_STANDIN_EDITOR_RUN_H
