@@ -1,5 +1,6 @@
 #include "quorl_base_tool.h"
 
+#include "quorl_real_path.h"
 #include "quorl_saved_file_check.h"
 #include "quorl_tool_create_scene.h"
 #include "quorl_tool_get_scene_tree.h"
@@ -14,6 +15,7 @@
 #include <godot_cpp/classes/global_constants.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/resource.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/variant/node_path.hpp>
@@ -44,7 +46,7 @@ const char *EMPTY_PATH_TEXT = "' is empty: give a full project path such as res:
 const char *PATH_WITHOUT_PREFIX_TEXT = "' is not a project path: project paths begin with ";
 const char *PATH_WITHOUT_PREFIX_OR_TEXT = " (or ";
 const char *PATH_WITHOUT_PREFIX_END_TEXT = "), e.g. res://scenes/main.tscn. Received ";
-const char *PATH_LEAVES_ROOT_TEXT = "' leads outside the project folder (through \"..\"): give a path inside it, e.g. res://scenes/main.tscn. Received ";
+const char *PATH_LEAVES_ROOT_TEXT = "' leads outside the project folder (through \"..\" or a link): give a path inside it, e.g. res://scenes/main.tscn. Received ";
 
 const char *NO_OPEN_SCENE_TEXT = "No scene is open in the editor. Open a scene with ";
 const char *NO_OPEN_SCENE_OR_TEXT = " or create one with ";
@@ -126,6 +128,19 @@ bool leaves_path_root(const String &p_path) {
 		}
 	}
 	return false;
+}
+
+// Whether the file the path names, or its nearest existing folder, is outside the project folder (or the user
+// data folder for user:// paths) once links are resolved.
+bool resolves_outside_root(const String &p_path) {
+	ProjectSettings *settings = ProjectSettings::get_singleton();
+	const String prefix = p_path.begins_with(QUORLBaseTool::USER_PATH_PREFIX) ? QUORLBaseTool::USER_PATH_PREFIX : QUORLBaseTool::PROJECT_PATH_PREFIX;
+	const String root_folder = settings->globalize_path(prefix);
+	if (!root_folder.is_absolute_path()) {
+		// No folder on disk stands behind the prefix; only the text of the path can be checked.
+		return false;
+	}
+	return !is_path_inside(resolve_real_path(settings->globalize_path(p_path)), resolve_real_path(root_folder));
 }
 
 // Entries of a property list that only head a category or group of the inspector.
@@ -345,7 +360,7 @@ bool is_invalid_project_path(const String &p_path) {
 	if (!p_path.begins_with(QUORLBaseTool::PROJECT_PATH_PREFIX) && !p_path.begins_with(QUORLBaseTool::USER_PATH_PREFIX)) {
 		return true;
 	}
-	return strip_path_prefixes(p_path).is_empty() || leaves_path_root(p_path);
+	return strip_path_prefixes(p_path).is_empty() || leaves_path_root(p_path) || resolves_outside_root(p_path);
 }
 
 Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const String &p_label) {
@@ -353,7 +368,7 @@ Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const Str
 		return make_error_result(String("'") + p_label + String(EMPTY_PATH_TEXT));
 	}
 	const bool has_prefix = p_path.begins_with(QUORLBaseTool::PROJECT_PATH_PREFIX) || p_path.begins_with(QUORLBaseTool::USER_PATH_PREFIX);
-	if (has_prefix && leaves_path_root(p_path)) {
+	if (has_prefix && (leaves_path_root(p_path) || resolves_outside_root(p_path))) {
 		return make_error_result(String("'") + p_path + String(PATH_LEAVES_ROOT_TEXT) + p_label + String("=") + p_path);
 	}
 	return make_error_result(String("'") + p_path + String(PATH_WITHOUT_PREFIX_TEXT) + String(QUORLBaseTool::PROJECT_PATH_PREFIX) + String(PATH_WITHOUT_PREFIX_OR_TEXT) +

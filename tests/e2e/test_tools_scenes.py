@@ -1,6 +1,7 @@
 """End to end: the anchor tools and the scene file tools over HTTP, with the saved files read back."""
 
 import json
+import os
 import re
 import struct
 import subprocess
@@ -121,6 +122,31 @@ class ToolsScenesTest(QuorlTestCase):
         reply = self.call(tool, **arguments)
         self.assertTrue(reply[IS_ERROR], reply)
         return reply[CONTENT]
+
+    def test_links_that_lead_out_of_the_project_are_refused(self):
+        outside = self.tmp / "outside"
+        outside.mkdir()
+        (outside / "victim.tscn").write_text(ENEMY_SCENE)
+        os.symlink(outside, self.project.file("ext"))
+        os.symlink(outside / "victim.tscn", self.project.file("link.tscn"))
+        (self.project.path / "levels").mkdir()
+        os.symlink(self.project.path / "levels", self.project.file("alias"))
+        self.start()
+        self.ok("open_scene", scene_path="res://enemy.tscn")
+        for tool, arguments in (
+                ("create_scene", {"scene_path": "res://ext/new.tscn", "root_node_type": "Node", "root_node_name": "N"}),
+                ("create_scene", {"scene_path": "res://ext/deeper/new.tscn", "root_node_type": "Node",
+                                  "root_node_name": "N"}),
+                ("delete_scene", {"scene_path": "res://ext/victim.tscn"}),
+                ("delete_scene", {"scene_path": "res://link.tscn"}),
+                ("open_scene", {"scene_path": "res://ext/victim.tscn"}),
+                ("add_scene", {"parent_path": "Enemy", "scene_path": "res://link.tscn", "node_name": "V"})):
+            self.assertIn("leads outside the project folder", self.error(tool, **arguments), tool)
+        self.assertEqual(sorted(p.name for p in outside.iterdir()), ["victim.tscn"])
+        self.assertEqual((outside / "victim.tscn").read_text(), ENEMY_SCENE)
+        # A link that stays inside the project is a path of the project.
+        self.ok("create_scene", scene_path="res://alias/new.tscn", root_node_type="Node", root_node_name="N")
+        self.assertTrue((self.project.path / "levels" / "new.tscn").exists())
 
     def assertLayout(self, actual, expected, what):
         for key in LAYOUT_KEYS:
@@ -278,9 +304,15 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertIn("res://ghost.tscn", self.error("open_scene", scene_path="res://ghost.tscn"))
         self.assertEqual(self.ok("open_scene", scene_path="res://ui.tscn"), opened)
         self.assertTrue(self.ok("get_scene_tree").startswith("Scene file: res://ui.tscn\nUI (Control)"))
-        # What the editor makes of a file that is not a scene is its own affair.
-        self.assertEqual(self.ok("open_scene", scene_path="res://notes.txt"), opened)
+        # A file that the editor does not open as the edited scene is an error; the edited scene stays.
+        self.project.write("empty.tscn", "")
+        self.project.write("cut.tscn", ENEMY_SCENE[:40])
+        for path in ("res://notes.txt", "res://empty.tscn", "res://cut.tscn", "res://broken.tscn", "res://project.godot",
+                     "res://addons/quorl_mcp/quorl_mcp.gdextension"):
+            self.assertIn("The editor did not open %s" % path, self.error("open_scene", scene_path=path))
+            self.assertTrue(self.ok("get_scene_tree").startswith("Scene file: res://ui.tscn\n"), path)
         self.assertEqual(self.ok("open_scene", scene_path="res://levels/first/level.tscn"), opened)
+        self.assertEqual(self.ok("open_scene", scene_path="res://./levels/first/level.tscn"), opened)
         self.assertEqual(self.ok("get_scene_tree"), tree)
 
         # Deleting: existence first, then the ending; the open scene's file goes, its tab stays.

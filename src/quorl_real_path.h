@@ -1,0 +1,17 @@
+#ifndef QUORL_REAL_PATH_H
+#define QUORL_REAL_PATH_H
+
+#include <godot_cpp/variant/string.hpp>
+
+namespace godot {
+
+// The absolute path (with "/" separators) with every link resolved by the operating system: the nearest existing
+// ancestor is resolved, the part that does not exist yet is appended to it. Empty when nothing of the path exists.
+String resolve_real_path(const String &p_absolute_path);
+
+// Whether a resolved path is the folder or lies inside it; both are given resolved.
+bool is_path_inside(const String &p_real_path, const String &p_real_folder);
+
+} // namespace godot
+
+#endif // QUORL_REAL_PATH_H
