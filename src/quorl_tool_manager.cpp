@@ -3,16 +3,20 @@
 #include "quorl_tool_add_node.h"
 #include "quorl_tool_add_resource.h"
 #include "quorl_tool_add_scene.h"
+#include "quorl_tool_clear_output_logs.h"
 #include "quorl_tool_create_scene.h"
 #include "quorl_tool_delete_node.h"
 #include "quorl_tool_delete_scene.h"
 #include "quorl_tool_duplicate_node.h"
+#include "quorl_tool_get_filesystem_tree.h"
+#include "quorl_tool_get_godot_errors.h"
 #include "quorl_tool_get_project_info.h"
 #include "quorl_tool_get_scene_file_content.h"
 #include "quorl_tool_get_scene_tree.h"
 #include "quorl_tool_move_node.h"
 #include "quorl_tool_open_scene.h"
 #include "quorl_tool_project_path_to_uid.h"
+#include "quorl_tool_search_files.h"
 #include "quorl_tool_set_anchor_preset.h"
 #include "quorl_tool_set_anchor_values.h"
 #include "quorl_tool_uid_to_project_path.h"
@@ -29,8 +33,11 @@ const char *UNKNOWN_TOOL_TEXT = "No tool has this name (tool names are case-sens
 QUORLToolManager::QUORLToolManager() {
 	// The tool list, in the order that clients see: first the inspection tools, then the editing tools.
 	add_tool<QUORLToolGetSceneTree>();
+	add_tool<QUORLToolGetGodotErrors>();
+	add_tool<QUORLToolGetFilesystemTree>();
 	add_tool<QUORLToolGetProjectInfo>();
 	add_tool<QUORLToolGetSceneFileContent>();
+	add_tool<QUORLToolSearchFiles>();
 	add_tool<QUORLToolUIDToProjectPath>();
 	add_tool<QUORLToolProjectPathToUID>();
 	add_tool<QUORLToolAddNode>();
@@ -41,6 +48,7 @@ QUORLToolManager::QUORLToolManager() {
 	add_tool<QUORLToolUpdateProperty>();
 	add_tool<QUORLToolDeleteNode>();
 	add_tool<QUORLToolDeleteScene>();
+	add_tool<QUORLToolClearOutputLogs>();
 	add_tool<QUORLToolSetAnchorPreset>();
 	add_tool<QUORLToolSetAnchorValues>();
 	add_tool<QUORLToolDuplicateNode>();

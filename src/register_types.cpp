@@ -17,10 +17,13 @@
 #include "quorl_tool_add_resource.h"
 #include "quorl_tool_add_scene.h"
 #include "quorl_tool_call_result.h"
+#include "quorl_tool_clear_output_logs.h"
 #include "quorl_tool_create_scene.h"
 #include "quorl_tool_delete_node.h"
 #include "quorl_tool_delete_scene.h"
 #include "quorl_tool_duplicate_node.h"
+#include "quorl_tool_get_filesystem_tree.h"
+#include "quorl_tool_get_godot_errors.h"
 #include "quorl_tool_get_project_info.h"
 #include "quorl_tool_get_scene_file_content.h"
 #include "quorl_tool_get_scene_tree.h"
@@ -29,6 +32,7 @@
 #include "quorl_tool_open_scene.h"
 #include "quorl_tool_parameter.h"
 #include "quorl_tool_project_path_to_uid.h"
+#include "quorl_tool_search_files.h"
 #include "quorl_tool_set_anchor_preset.h"
 #include "quorl_tool_set_anchor_values.h"
 #include "quorl_tool_uid_to_project_path.h"
@@ -47,8 +51,11 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLBaseTool);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolManager);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetSceneTree);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolGetGodotErrors);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolGetFilesystemTree);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetProjectInfo);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetSceneFileContent);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolSearchFiles);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolUIDToProjectPath);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolProjectPathToUID);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolAddNode);
@@ -59,6 +66,7 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolUpdateProperty);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteNode);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteScene);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolClearOutputLogs);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorPreset);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorValues);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDuplicateNode);

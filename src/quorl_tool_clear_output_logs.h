@@ -1,0 +1,33 @@
+#ifndef QUORL_TOOL_CLEAR_OUTPUT_LOGS_H
+#define QUORL_TOOL_CLEAR_OUTPUT_LOGS_H
+
+#include "quorl_base_tool.h"
+#include "quorl_logger.h"
+
+namespace godot {
+
+// Empties the editor's Output panel by pressing the panel's own clear button.
+class QUORLToolClearOutputLogs : public QUORLBaseTool {
+	GDCLASS(QUORLToolClearOutputLogs, QUORLBaseTool)
+
+	Ref<QUORLLogger> logger;
+
+	Ref<QUORLToolCallResult> fail(const char *p_log_text, const char *p_error_text);
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	QUORLToolClearOutputLogs();
+	~QUORLToolClearOutputLogs();
+
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	TypedArray<String> get_required_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+};
+
+} // namespace godot
+
+#endif // QUORL_TOOL_CLEAR_OUTPUT_LOGS_H

@@ -1,0 +1,42 @@
+#ifndef QUORL_TOOL_GET_GODOT_ERRORS_H
+#define QUORL_TOOL_GET_GODOT_ERRORS_H
+
+#include "quorl_base_tool.h"
+#include "quorl_logger.h"
+
+namespace godot {
+
+class Tree;
+
+// Reports what the editor shows about problems: the current script and its error panel, the
+// debugger's pages and the last lines of the Output panel, copied from the editor's own controls.
+class QUORLToolGetGodotErrors : public QUORLBaseTool {
+	GDCLASS(QUORLToolGetGodotErrors, QUORLBaseTool)
+
+	Ref<QUORLLogger> logger;
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	QUORLToolGetGodotErrors();
+	~QUORLToolGetGodotErrors();
+
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	TypedArray<String> get_required_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+
+	void append_current_script_section(String &r_text);
+	bool append_script_errors_section(String &r_text);
+	bool append_debugger_section(String &r_text);
+	bool append_output_log_section(int32_t p_line_count, String &r_text);
+	bool append_label_and_tree_area(Node *p_area, String &r_block);
+	bool append_tree_area(Node *p_area, String &r_block);
+	String collect_tree_item_texts(Tree *p_tree, const String &p_prefix, int32_t p_column);
+};
+
+} // namespace godot
+
+#endif // QUORL_TOOL_GET_GODOT_ERRORS_H

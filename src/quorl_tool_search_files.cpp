@@ -1,0 +1,158 @@
+#include "quorl_tool_search_files.h"
+
+#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/variant/callable_method_pointer.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "search_files";
+const char *TOOL_DESCRIPTION = "Finds project files by name, forgiving typos: returns the paths of up to 10 files whose name "
+							   "(without extension) is within 7 edits of the query, closest first. Filter by a file category and "
+							   "leave folders out.";
+const char *QUERY = "query";
+const char *QUERY_DESCRIPTION = "The file name to look for, without extension (e.g. player or main_menu); letter case counts.";
+const char *CATEGORY = "category";
+const char *CATEGORY_DESCRIPTION = "Which files to search: scenes, scripts, images, audio, models, resources, shaders, fonts, "
+								   "other or all (the default).";
+const char *EXCLUDED = "excluded_directories";
+const char *EXCLUDED_DESCRIPTION = "Folders to leave out of the search, as project paths (e.g. [\"res://addons\"]); "
+								   "res://.godot and res://.import are always left out.";
+const char *ELEMENT_SCHEMA_KEY = "type";
+const char *ELEMENT_SCHEMA_VALUE = "string";
+
+const char *INVALID_DIRECTORY_OPENING = "Folders to leave out of the search must be project paths beginning with res://, got '";
+const char *INVALID_DIRECTORY_CLOSING = "'.";
+const char *INVALID_CATEGORY_TEXT = "Unknown category for the search. Use one of: scenes, scripts, images, audio, models, "
+									"resources, shaders, fonts, other, all.";
+
+const char *DISTANCE_KEY = "distance";
+const char *PATH_KEY = "path";
+const char *HEADING_OPENING = "Files matching '";
+const char *HEADING_CLOSING = "', closest first:\n";
+const char *NO_MATCH_TEXT = "No file name is close to the query.";
+const char *LINE_OPENING = "- ";
+const char *LINE_CLOSING = "\n";
+
+} // namespace
+
+String QUORLToolSearchFiles::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolSearchFiles::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolSearchFiles::get_parameters() const {
+	Dictionary element_schema;
+	element_schema[ELEMENT_SCHEMA_KEY] = ELEMENT_SCHEMA_VALUE;
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(QUERY)->set_description(QUERY_DESCRIPTION));
+	parameters.push_back(make_parameter(CATEGORY)->set_allowed_values(category_values())->set_description(CATEGORY_DESCRIPTION));
+	parameters.push_back(make_parameter(EXCLUDED)
+								 ->set_description(EXCLUDED_DESCRIPTION)
+								 ->set_type(QUORLToolParameter::TYPE_ARRAY)
+								 ->set_element_schema(element_schema));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolSearchFiles::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(QUERY);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_arguments) {
+	const String query = p_arguments[QUERY];
+	String category;
+	TypedArray<String> excluded;
+	Ref<QUORLToolCallResult> refused = read_filter_arguments(p_arguments, CATEGORY, EXCLUDED, INVALID_DIRECTORY_OPENING,
+			INVALID_DIRECTORY_CLOSING, INVALID_CATEGORY_TEXT, category, excluded);
+	if (refused.is_valid()) {
+		return refused;
+	}
+
+	TypedArray<Dictionary> matches = collect_fuzzy_matches(PROJECT_ROOT, query, excluded, category);
+	matches.sort_custom(callable_mp(this, &QUORLToolSearchFiles::compare_by_distance));
+	const Array best = matches.slice(0, MAX_RESULTS, 1, false);
+
+	String text = String(HEADING_OPENING) + query + String(HEADING_CLOSING);
+	if (best.is_empty()) {
+		text += NO_MATCH_TEXT;
+	}
+	for (int64_t i = 0; i < best.size(); i++) {
+		const Dictionary match = best[i];
+		const String path = match[PATH_KEY];
+		text += String(LINE_OPENING) + path + String(LINE_CLOSING);
+	}
+	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
+}
+
+TypedArray<Dictionary> QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const String &p_query, const TypedArray<String> &p_excluded, const String &p_category) {
+	TypedArray<Dictionary> results;
+	Ref<DirAccess> dir = DirAccess::open(p_path);
+	if (dir.is_null()) {
+		return results;
+	}
+	if (p_excluded.has(dir->get_current_dir(true).rstrip("/"))) {
+		return results;
+	}
+	dir->list_dir_begin();
+	const std::vector<String> &extensions = extensions_of(p_category);
+	for (String name = dir->get_next(); !name.is_empty(); name = dir->get_next()) {
+		const String full = p_path.path_join(name);
+		if (dir->current_is_dir()) {
+			results.append_array(collect_fuzzy_matches(full, p_query, p_excluded, p_category));
+			continue;
+		}
+		// Unlike the tree, the extension is compared as written.
+		if (!is_listed_extension(String(EXTENSION_PREFIX) + name.get_extension(), extensions)) {
+			continue;
+		}
+		const int32_t distance = osa_distance(p_query, name.get_basename());
+		if (distance <= MAX_DISTANCE) {
+			Dictionary match;
+			match[DISTANCE_KEY] = distance;
+			match[PATH_KEY] = full;
+			results.push_back(match);
+		}
+	}
+	dir->list_dir_end();
+	return results;
+}
+
+int32_t QUORLToolSearchFiles::osa_distance(const String &p_a, const String &p_b) {
+	const int64_t n = p_a.length();
+	const int64_t m = p_b.length();
+	std::vector<int32_t> d(size_t((n + 1) * (m + 1)));
+	auto at = [&d, m](int64_t i, int64_t j) -> int32_t & { return d[size_t(i * (m + 1) + j)]; };
+	for (int64_t i = 0; i <= n; i++) {
+		at(i, 0) = int32_t(i);
+	}
+	for (int64_t j = 0; j <= m; j++) {
+		at(0, j) = int32_t(j);
+	}
+	const char32_t *a = p_a.ptr();
+	const char32_t *b = p_b.ptr();
+	for (int64_t i = 1; i <= n; i++) {
+		for (int64_t j = 1; j <= m; j++) {
+			const int32_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+			at(i, j) = std::min({ at(i - 1, j - 1) + cost, at(i, j - 1) + 1, at(i - 1, j) + 1 });
+			if (i >= 2 && j >= 2 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+				at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+			}
+		}
+	}
+	return at(n, m);
+}
+
+bool QUORLToolSearchFiles::compare_by_distance(const Dictionary &p_a, const Dictionary &p_b) const {
+	return int64_t(p_a[DISTANCE_KEY]) < int64_t(p_b[DISTANCE_KEY]);
+}
+
+} // namespace godot

@@ -1,0 +1,151 @@
+"""End to end: the file tree and file search tools, and the errors and clear tools, over HTTP."""
+
+import unittest
+
+from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+
+CALL_PATH = "/tools/call"
+
+FILES = {
+    "scenes/level.tscn": "[gd_scene format=3]\n",
+    "scenes/menu/main_menu.tscn": "[gd_scene format=3]\n",
+    "scripts/player.gd": "extends Node\n",
+    "scripts/enemy.gd": "extends Node\n",
+    "art/HERO.PNG": "not really a picture",
+    "art/tiles/grass.png.import": "[remap]\n",
+    "docs/notes.txt": "notes\n",
+    "sounds/jump.wav": "RIFF",
+    "node_modules/left_out.gd": "extends Node\n",
+}
+
+ALL_TREE = """├── main.tscn
+├── project.godot
+├── art/
+│   ├── HERO.PNG
+├── docs/
+│   └── notes.txt
+├── scenes/
+│   ├── level.tscn
+│   └── menu/
+│       └── main_menu.tscn
+├── scripts/
+│   ├── enemy.gd
+│   └── player.gd
+└── sounds/
+    └── jump.wav
+"""
+
+NO_ADDONS = ["res://addons"]
+INVALID_DIRECTORY = "Error: Excluded folders must be project paths beginning with res://, got 'scripts'."
+INVALID_CATEGORY = ("Error: Unknown category. Use one of: scenes, scripts, images, audio, models, resources, shaders, "
+                    "fonts, other, all.")
+
+
+class ToolsFilesTest(QuorlTestCase):
+    def setUp(self):
+        super().setUp()
+        for path, text in FILES.items():
+            self.project.write(path, text)
+        (self.project.path / "empty").mkdir()
+        self.start_editor()
+        wait_for_port()
+
+    def call(self, tool, **arguments):
+        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
+        self.assertEqual(status, 200, reply)
+        return reply
+
+    def ok(self, tool, **arguments):
+        reply = self.call(tool, **arguments)
+        self.assertFalse(reply["isError"], reply)
+        return reply["content"]
+
+    def error(self, tool, **arguments):
+        reply = self.call(tool, **arguments)
+        self.assertTrue(reply["isError"], reply)
+        return reply["content"]
+
+    def test_tree_by_category_and_exclusion(self):
+        cases = [
+            ({"excluded_directories": NO_ADDONS}, ALL_TREE),
+            ({"excluded_directories": NO_ADDONS, "category": "other"}, ALL_TREE),
+            # Upper-case extensions count by their lower-case key; pruned folders (art/tiles holds only
+            # import files) and a left-out last entry leave no last-entry connector behind.
+            ({"excluded_directories": NO_ADDONS, "category": "images"}, "├── art/\n│   ├── HERO.PNG\n"),
+            ({"excluded_directories": NO_ADDONS, "category": "scripts"},
+             "├── scripts/\n│   ├── enemy.gd\n│   └── player.gd\n"),
+            ({"excluded_directories": ["res://addons/", "res://sounds//", "res://scenes/menu"], "category": "scenes"},
+             "├── main.tscn\n├── scenes/\n│   ├── level.tscn\n"),
+            # A file can be left out too.
+            ({"excluded_directories": NO_ADDONS + ["res://scripts/player.gd"], "category": "scripts"},
+             "├── scripts/\n│   ├── enemy.gd\n"),
+            ({"excluded_directories": NO_ADDONS, "category": "fonts"}, ""),
+        ]
+        for arguments, expected in cases:
+            with self.subTest(arguments=arguments):
+                self.assertEqual(self.ok("get_filesystem_tree", **arguments), expected)
+
+        # Without arguments every category and the extension's own folder are listed.
+        everything = self.ok("get_filesystem_tree")
+        self.assertIn("├── addons/\n│   └── quorl_mcp/\n", everything)
+        self.assertTrue(everything.endswith("└── sounds/\n    └── jump.wav\n"), everything)
+
+    def test_tree_and_search_refuse_bad_filters(self):
+        for tool, extra in (("get_filesystem_tree", {}), ("search_files", {"query": "x"})):
+            with self.subTest(tool=tool):
+                self.assertIn("got 'scripts'", self.error(tool, excluded_directories=["scripts/"], **extra))
+                self.assertIn("Unknown category", self.error(tool, category="Scripts", **extra))
+                # The folder check comes first.
+                self.assertIn("got 'scripts'", self.error(tool, excluded_directories=["scripts"], category="x", **extra))
+                self.assertIn("got 'res:'", self.error(tool, excluded_directories=["res://"], **extra))
+        self.assertEqual(self.error("get_filesystem_tree", excluded_directories=["scripts"]), INVALID_DIRECTORY)
+        self.assertEqual(self.error("get_filesystem_tree", category="bogus"), INVALID_CATEGORY)
+
+    def test_search_ranks_by_distance(self):
+        for name in ["abcdefg", "zzzzzzz", "zzzzzzzz", "plyaer_x"] + ["item%d" % i for i in range(12)]:
+            self.project.write("search/%s.gd" % name, "extends Node\n")
+        self.ok("get_filesystem_tree")  # the new files are on disk; the search reads the disk
+
+        def paths(query, **arguments):
+            text = self.ok("search_files", query=query, **arguments)
+            heading = "Files matching '%s', closest first:\n" % query
+            self.assertTrue(text.startswith(heading), text)
+            body = text[len(heading):]
+            return [] if body == "No file name is close to the query." else [line[2:] for line in body.splitlines()]
+
+        self.assertEqual(paths("player", category="scripts")[0], "res://scripts/player.gd")
+        # One swap of two neighbours costs 1; letter case counts.
+        self.assertEqual(paths("plyaer", category="scripts")[:2], ["res://scripts/player.gd", "res://search/plyaer_x.gd"])
+        self.assertEqual(paths("Player", category="scripts")[0], "res://scripts/player.gd")
+        # Distance 7 is kept, 8 dropped.
+        found = paths("xxxxxxx", category="scripts")
+        self.assertIn("res://search/zzzzzzz.gd", found)
+        self.assertNotIn("res://search/zzzzzzzz.gd", found)
+        # More than ten matches: the ten nearest.
+        found = paths("item")
+        self.assertEqual(len(found), 10)
+        self.assertEqual(sorted(found), sorted("res://search/item%d.gd" % i for i in range(10)))
+        # An upper-case extension is not of a lower-case category; only excluded folders leave the search.
+        self.assertEqual(paths("HERO", category="images"), [])
+        self.assertEqual(paths("HERO", category="all")[0], "res://art/HERO.PNG")
+        self.assertIn("res://scripts/player.gd", paths("player", excluded_directories=["res://scripts/player.gd"]))
+        self.assertNotIn("res://scripts/player.gd", paths("player", excluded_directories=["res://scripts/"]))
+        self.assertEqual(paths("no such name at all", category="audio"), [])
+        # The query is required.
+        self.assertIn("query", self.error("search_files"))
+
+    def test_errors_read_the_output_and_clear_empties_it(self):
+        # An unknown tool name is printed as an error in the Output panel.
+        self.error("no_such_tool")
+        answer = self.ok("get_godot_errors", line_count=5)
+        self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", answer)
+        self.assertIn("No tool has this name (tool names are case-sensitive): no_such_tool\n=== End of the Output panel ===", answer)
+        self.assertTrue(answer.endswith("clear_output_logs empties the Output panel, so that the next call shows only new lines."))
+
+        self.assertEqual(self.ok("clear_output_logs"), "The Output panel is cleared.")
+        answer = self.ok("get_godot_errors")
+        self.assertIn("=== Last lines of the Output panel ===\n\n=== End of the Output panel ===", answer)
+
+
+if __name__ == "__main__":
+    unittest.main()
