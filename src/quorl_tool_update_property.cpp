@@ -1,5 +1,7 @@
 #include "quorl_tool_update_property.h"
 
+#include "quorl_saved_file_check.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/resource.hpp>
@@ -22,9 +24,10 @@ const char *READ_BACK_TEXT = "The property %s on node %s does not read back the 
 							 "it was and nothing was saved. Send a value that the property holds as it is.";
 const char *UPDATED_TEXT = "Property set and the scene saved.";
 
-// Values of different types always differ; values of one type by the engine's comparison.
+// Whether the property holds the value sent as a saved file would show it: values of different types differ,
+// numbers stored in single precision match the number sent.
 bool reads_back(const Variant &p_read, const Variant &p_sent) {
-	return p_read.get_type() == p_sent.get_type() && !(p_read != p_sent);
+	return stored_values_match(p_read, p_sent);
 }
 
 } // namespace

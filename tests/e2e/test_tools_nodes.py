@@ -263,9 +263,12 @@ class PropertyToolTest(ToolsNodesCase):
                    value="load:res://../elsewhere.png")
         self.assertEqual(self.scene_text(), saved)
 
-        # An integer for a float property is taken as the inspector takes it.
+        # An integer for a float property is taken as the inspector takes it; a number that the engine keeps in
+        # single precision reads back as sent.
         self.ok("update_property", node_path="Player", property_path="rotation", value="2")
         self.assertIn("rotation = 2.0", self.scene_text())
+        self.ok("update_property", node_path="Player", property_path="rotation", value="0.3")
+        self.assertIn("rotation = 0.3\n", self.scene_text())
 
     def test_values_of_another_type_and_protected_properties_change_nothing(self):
         saved = self.scene_text()
