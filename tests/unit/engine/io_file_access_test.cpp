@@ -2,6 +2,7 @@
 #include <godot_cpp/classes/project_settings.hpp>
 
 #include "core/print.h"
+#include "io/file_backend.h"
 #include "io_test_support.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,41 @@ TEST(IoFileAccess, FolderWhereAFileShouldBe) {
 		EXPECT_EQ(FileAccess::get_open_error(), ERR_FILE_CANT_OPEN);
 	}
 	EXPECT_FALSE(FileAccess::file_exists("user://folder.log"));
+}
+
+TEST(IoFileAccess, EditorWritesThroughATemporaryFileRenamedIntoPlace) {
+	TempProject project;
+	const std::filesystem::path path = project.project / "main.tscn";
+	std::ofstream(path) << "old";
+	internal::set_backup_save(true);
+	{
+		Ref<FileAccess> f = FileAccess::open("res://main.tscn", FileAccess::WRITE);
+		ASSERT_TRUE(f.is_valid());
+		f->store_string("new text");
+		f->flush();
+		// Until it is closed, the file keeps what it held: a write cut short never truncates it.
+		EXPECT_EQ(read_all(path), "old");
+		int temporary = 0;
+		for (const auto &entry : std::filesystem::directory_iterator(project.project)) {
+			const std::string name = entry.path().filename().string();
+			temporary += name.rfind("main.tscn-", 0) == 0 && name.size() == std::string("main.tscn-XXXXXX").size();
+		}
+		EXPECT_EQ(temporary, 1);
+		f->close();
+	}
+	EXPECT_EQ(read_all(path), "new text");
+	int files = 0;
+	for (const auto &entry : std::filesystem::directory_iterator(project.project)) {
+		files += entry.path().filename().string().rfind("main.tscn", 0) == 0;
+	}
+	EXPECT_EQ(files, 1);
+	// Other modes write in place, as without the backup save.
+	Ref<FileAccess> rw = FileAccess::open("res://main.tscn", FileAccess::READ_WRITE);
+	ASSERT_TRUE(rw.is_valid());
+	rw->store_string("N");
+	rw->close();
+	EXPECT_EQ(read_all(path), "New text");
+	internal::set_backup_save(false);
 }
 
 TEST(IoFileAccess, LinesTextAndPositions) {
