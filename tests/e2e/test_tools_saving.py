@@ -6,7 +6,7 @@ import os
 import socket
 import unittest
 
-from quorl_e2e import HOST, Response, wait_for_port
+from quorl_e2e import Response
 from test_tools_nodes import CALL_PATH, ToolsNodesCase
 
 NOT_SAVED_TEXT = "the live scene holds the change and the file on disk does not"
@@ -99,11 +99,13 @@ class UnwritableFileTest(ToolsNodesCase):
 
     size_limit_kib = 2
 
-    def start_editor(self, *args, **kwargs):
+    def host(self, *args, **kwargs):
+        host = super().host(*args, **kwargs)
         wrapper = self.tmp / "limited-host.sh"
-        wrapper.write_text("#!/bin/bash\ntrap '' XFSZ\nulimit -f %d\nexec %s \"$@\"\n" % (self.size_limit_kib, HOST))
+        wrapper.write_text("#!/bin/bash\ntrap '' XFSZ\nulimit -f %d\nexec \"$@\"\n" % self.size_limit_kib)
         os.chmod(wrapper, 0o755)
-        return super().start_editor(*args, program=wrapper, **kwargs)
+        host.command = [str(wrapper)] + host.command
+        return host
 
     def test_a_save_cut_short_is_reported_and_the_old_file_kept(self):
         before = self.scene_text()
