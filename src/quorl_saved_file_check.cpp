@@ -50,8 +50,8 @@ bool objects_match(const Variant &p_a, const Variant &p_b, int p_depth) {
 	const Ref<Resource> a = p_a;
 	const Ref<Resource> b = p_b;
 	if (a.is_null() || b.is_null()) {
-		// Objects that are not resources are not stored; only null matches null.
-		return a.is_null() && b.is_null() && p_a.operator Object *() == nullptr && p_b.operator Object *() == nullptr;
+		// Objects that are not resources are not stored, like null.
+		return a.is_null() && b.is_null();
 	}
 	if (is_external_resource(a) || is_external_resource(b)) {
 		return a->get_path() == b->get_path();
