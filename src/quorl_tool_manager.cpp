@@ -8,17 +8,21 @@
 #include "quorl_tool_delete_node.h"
 #include "quorl_tool_delete_scene.h"
 #include "quorl_tool_duplicate_node.h"
+#include "quorl_tool_get_editor_screenshot.h"
 #include "quorl_tool_get_filesystem_tree.h"
 #include "quorl_tool_get_godot_errors.h"
 #include "quorl_tool_get_project_info.h"
+#include "quorl_tool_get_running_scene_screenshot.h"
 #include "quorl_tool_get_scene_file_content.h"
 #include "quorl_tool_get_scene_tree.h"
 #include "quorl_tool_move_node.h"
 #include "quorl_tool_open_scene.h"
+#include "quorl_tool_play_scene.h"
 #include "quorl_tool_project_path_to_uid.h"
 #include "quorl_tool_search_files.h"
 #include "quorl_tool_set_anchor_preset.h"
 #include "quorl_tool_set_anchor_values.h"
+#include "quorl_tool_stop_running_scene.h"
 #include "quorl_tool_uid_to_project_path.h"
 #include "quorl_tool_update_property.h"
 
@@ -38,6 +42,8 @@ QUORLToolManager::QUORLToolManager() {
 	add_tool<QUORLToolGetProjectInfo>();
 	add_tool<QUORLToolGetSceneFileContent>();
 	add_tool<QUORLToolSearchFiles>();
+	add_tool<QUORLToolGetEditorScreenshot>();
+	add_tool<QUORLToolGetRunningSceneScreenshot>();
 	add_tool<QUORLToolUIDToProjectPath>();
 	add_tool<QUORLToolProjectPathToUID>();
 	add_tool<QUORLToolAddNode>();
@@ -48,7 +54,9 @@ QUORLToolManager::QUORLToolManager() {
 	add_tool<QUORLToolUpdateProperty>();
 	add_tool<QUORLToolDeleteNode>();
 	add_tool<QUORLToolDeleteScene>();
+	add_tool<QUORLToolPlayScene>();
 	add_tool<QUORLToolClearOutputLogs>();
+	add_tool<QUORLToolStopRunningScene>();
 	add_tool<QUORLToolSetAnchorPreset>();
 	add_tool<QUORLToolSetAnchorValues>();
 	add_tool<QUORLToolDuplicateNode>();

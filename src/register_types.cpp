@@ -13,6 +13,7 @@
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
+#include "quorl_runtime_server.h"
 #include "quorl_tool_add_node.h"
 #include "quorl_tool_add_resource.h"
 #include "quorl_tool_add_scene.h"
@@ -22,19 +23,23 @@
 #include "quorl_tool_delete_node.h"
 #include "quorl_tool_delete_scene.h"
 #include "quorl_tool_duplicate_node.h"
+#include "quorl_tool_get_editor_screenshot.h"
 #include "quorl_tool_get_filesystem_tree.h"
 #include "quorl_tool_get_godot_errors.h"
 #include "quorl_tool_get_project_info.h"
+#include "quorl_tool_get_running_scene_screenshot.h"
 #include "quorl_tool_get_scene_file_content.h"
 #include "quorl_tool_get_scene_tree.h"
 #include "quorl_tool_manager.h"
 #include "quorl_tool_move_node.h"
 #include "quorl_tool_open_scene.h"
 #include "quorl_tool_parameter.h"
+#include "quorl_tool_play_scene.h"
 #include "quorl_tool_project_path_to_uid.h"
 #include "quorl_tool_search_files.h"
 #include "quorl_tool_set_anchor_preset.h"
 #include "quorl_tool_set_anchor_values.h"
+#include "quorl_tool_stop_running_scene.h"
 #include "quorl_tool_uid_to_project_path.h"
 #include "quorl_tool_update_property.h"
 
@@ -56,6 +61,8 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetProjectInfo);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetSceneFileContent);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSearchFiles);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolGetEditorScreenshot);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolGetRunningSceneScreenshot);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolUIDToProjectPath);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolProjectPathToUID);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolAddNode);
@@ -66,7 +73,9 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolUpdateProperty);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteNode);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteScene);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolPlayScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolClearOutputLogs);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolStopRunningScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorPreset);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorValues);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDuplicateNode);
@@ -74,6 +83,7 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLReceivedHTTPRequest);
 	GDREGISTER_INTERNAL_CLASS(QUORLHTTPServer);
 	GDREGISTER_INTERNAL_CLASS(QUORLMCPServer);
+	GDREGISTER_CLASS(QUORLRuntimeServer);
 }
 
 // The editor plugin exists only in the editor, not in a game started from it.

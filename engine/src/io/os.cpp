@@ -580,8 +580,6 @@ bool OS::has_feature(const String &tag_name) const {
 		"linuxbsd",
 		"linux",
 		"pc",
-		"debug",
-		"editor",
 		"threads",
 		"64",
 #if defined(__x86_64__)
@@ -597,6 +595,14 @@ bool OS::has_feature(const String &tag_name) const {
 		"astc",
 		"single",
 	};
+	// Run as an export template (GODOT_STANDIN_EXPORT_TEMPLATE=1), the program is a release build
+	// without the editor, as an exported game is.
+	static const bool export_template = env_or_empty("GODOT_STANDIN_EXPORT_TEMPLATE") == String("1");
+	static const PackedStringArray editor_build = String("debug,editor").split(",");
+	static const PackedStringArray template_build = String("template,release,template_release").split(",");
+	if ((export_template ? template_build : editor_build).has(tag_name)) {
+		return true;
+	}
 	for (const char *tag : builtin) {
 		if (tag_name == tag) {
 			return true;

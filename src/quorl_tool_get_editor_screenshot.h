@@ -1,0 +1,32 @@
+#ifndef QUORL_TOOL_GET_EDITOR_SCREENSHOT_H
+#define QUORL_TOOL_GET_EDITOR_SCREENSHOT_H
+
+#include "quorl_base_tool.h"
+#include "quorl_logger.h"
+
+namespace godot {
+
+// A picture of the whole editor window as last drawn, scaled and encoded.
+class QUORLToolGetEditorScreenshot : public QUORLBaseTool {
+	GDCLASS(QUORLToolGetEditorScreenshot, QUORLBaseTool)
+
+	Ref<QUORLLogger> logger;
+	TypedArray<String> allowed_formats;
+	float default_scale = 0.8f;
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	QUORLToolGetEditorScreenshot();
+
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	TypedArray<String> get_required_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+};
+
+} // namespace godot
+
+#endif // QUORL_TOOL_GET_EDITOR_SCREENSHOT_H

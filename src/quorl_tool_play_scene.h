@@ -1,0 +1,32 @@
+#ifndef QUORL_TOOL_PLAY_SCENE_H
+#define QUORL_TOOL_PLAY_SCENE_H
+
+#include "quorl_base_tool.h"
+
+namespace godot {
+
+// Starts the game from the editor: the edited scene or the project's main scene.
+class QUORLToolPlayScene : public QUORLBaseTool {
+	GDCLASS(QUORLToolPlayScene, QUORLBaseTool)
+
+	String current_mode_name;
+	String main_mode_name;
+
+	Ref<QUORLToolCallResult> play_current_scene_checked();
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	QUORLToolPlayScene();
+
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	TypedArray<String> get_required_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+};
+
+} // namespace godot
+
+#endif // QUORL_TOOL_PLAY_SCENE_H

@@ -1,0 +1,50 @@
+#include "quorl_tool_stop_running_scene.h"
+
+#include <godot_cpp/classes/editor_interface.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_NAME = "stop_running_scene";
+const char *TOOL_DESCRIPTION = "Stops the game that the editor is running (started with play_scene or the editor's play buttons).";
+
+const char *NOT_RUNNING_TEXT = "No game is running.";
+// A game of one of the project's scenes gets the plain text; a game of any other path is named.
+const char *PATH_PREFIX = "res://";
+const char *STOPPED_TEXT = "Game stopped.";
+const char *STOPPED_SCENE_TEXT_START = "Game stopped (scene: ";
+const char *STOPPED_SCENE_TEXT_END = ").";
+
+} // namespace
+
+String QUORLToolStopRunningScene::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolStopRunningScene::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolStopRunningScene::get_parameters() const {
+	return TypedArray<QUORLToolParameter>();
+}
+
+TypedArray<String> QUORLToolStopRunningScene::get_required_parameters() const {
+	return TypedArray<String>();
+}
+
+Ref<QUORLToolCallResult> QUORLToolStopRunningScene::execute(const Dictionary &p_arguments) {
+	EditorInterface *editor = EditorInterface::get_singleton();
+	if (!editor->is_playing_scene()) {
+		return make_error_result(NOT_RUNNING_TEXT);
+	}
+	const String path = editor->get_playing_scene();
+	editor->stop_playing_scene();
+	if (path.begins_with(PATH_PREFIX)) {
+		return make_success_result(STOPPED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	}
+	return make_success_result(String(STOPPED_SCENE_TEXT_START) + path + String(STOPPED_SCENE_TEXT_END), QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

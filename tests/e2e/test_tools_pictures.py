@@ -1,0 +1,305 @@
+"""End to end: editor and running-game screenshots, playing and stopping the game, the game's screenshot service."""
+
+import base64
+import os
+import struct
+import threading
+import time
+import unittest
+import zlib
+
+from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+
+CALL_PATH = "/tools/call"
+SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
+EDITOR_WINDOW = (1024, 600)
+GAME_WINDOW = (1152, 648)
+BOX_COLOR = (230, 77, 51)  # Color(0.9, 0.3, 0.2)
+BACK_COLOR = (26, 51, 153)  # Color(0.1, 0.2, 0.6)
+
+
+def call_tool(name, arguments=None, timeout=10.0):
+    status, reply = post_json(CALL_PATH, {"name": name, "arguments": arguments or {}}, timeout=timeout)
+    assert status == 200, status
+    return reply
+
+
+# ---------------------------------------------------------------- image headers and PNG pixels
+
+
+def image_size(data, mime_type):
+    """(width, height) read from the encoded bytes' own header."""
+    if mime_type == "image/png":
+        assert data[:8] == b"\x89PNG\r\n\x1a\n", data[:8]
+        return struct.unpack(">II", data[16:24])
+    if mime_type == "image/jpeg":
+        assert data[:2] == b"\xff\xd8", data[:2]
+        pos = 2
+        while pos < len(data):
+            marker, length = data[pos + 1], struct.unpack(">H", data[pos + 2:pos + 4])[0]
+            if marker in (0xC0, 0xC1, 0xC2):
+                height, width = struct.unpack(">HH", data[pos + 5:pos + 9])
+                return width, height
+            pos += 2 + length
+        raise AssertionError("no JPEG frame header")
+    if mime_type == "image/webp":
+        assert data[:4] == b"RIFF" and data[8:12] == b"WEBP", data[:16]
+        chunk = data[12:16]
+        if chunk == b"VP8L":
+            assert data[20] == 0x2F
+            bits = int.from_bytes(data[21:25], "little")
+            return (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1
+        if chunk == b"VP8X":
+            return int.from_bytes(data[24:27], "little") + 1, int.from_bytes(data[27:30], "little") + 1
+        raise AssertionError("unexpected WebP chunk %r" % chunk)
+    raise AssertionError("unknown MIME type %s" % mime_type)
+
+
+def png_pixels(data):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG."""
+    width, height = struct.unpack(">II", data[16:24])
+    depth, color_type = data[24], data[25]
+    assert depth == 8 and color_type in (2, 6), (depth, color_type)
+    channels = 3 if color_type == 2 else 4
+    pos, idat = 8, b""
+    while pos < len(data):
+        length = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind = data[pos + 4:pos + 8]
+        if kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + predictor) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def near(color, expected, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(color, expected))
+
+
+def image_reply(test, reply, mime_type):
+    test.assertFalse(reply["isError"], reply)
+    test.assertEqual(reply["type"], "image")
+    test.assertEqual(reply["mimeType"], mime_type)
+    return base64.b64decode(reply["content"], validate=True)
+
+
+def game_children(pid):
+    """(pid, command line) of the running processes whose parent is pid."""
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            if int(fields[1]) != pid or fields[0] == "Z":
+                continue
+            with open("/proc/%s/cmdline" % entry, "rb") as cmdline:
+                children.append((int(entry), cmdline.read().split(b"\0")))
+        except (OSError, IndexError, ValueError):
+            continue
+    return children
+
+
+class EditorScreenshotTest(QuorlTestCase):
+    fixture = "pictures"
+
+    def setUp(self):
+        super().setUp()
+        self.editor = self.start_editor("res://main.tscn")
+        wait_for_port()
+
+    def test_formats_and_scales(self):
+        cases = [
+            ({}, "image/png", (819, 480)),
+            ({"format": "jpg", "scale": 0.5}, "image/jpeg", (512, 300)),
+            ({"format": "webp", "scale": 1}, "image/webp", EDITOR_WINDOW),
+            ({"format": "png", "scale": 2}, "image/png", (2048, 1200)),
+            ({"format": "png", "scale": 0.333}, "image/png", (340, 199)),
+        ]
+        for arguments, mime_type, size in cases:
+            with self.subTest(arguments=arguments):
+                data = image_reply(self, call_tool("get_editor_screenshot", arguments), mime_type)
+                self.assertEqual(image_size(data, mime_type), size)
+
+    def test_picture_shows_the_editor_and_the_edited_scene(self):
+        data = image_reply(self, call_tool("get_editor_screenshot", {"scale": 1}), "image/png")
+        width, height, rows = png_pixels(data)
+        self.assertEqual((width, height), EDITOR_WINDOW)
+        box = sum(1 for row in rows for color in row if near(color, BOX_COLOR))
+        self.assertGreater(box, 150 * 100, "the edited scene's box is in the 2D view")
+        self.assertTrue(near(rows[2][width // 2], (29, 34, 41)), "the editor's dark title bar")
+        # A scene open in the editor does not run its screenshot service.
+        time.sleep(1.0)
+        self.assertFalse((self.project.user_dir / SCREENSHOT_FILE).exists())
+
+    def test_bad_format_and_scale(self):
+        reply = call_tool("get_editor_screenshot", {"format": "PNG"})
+        self.assertTrue(reply["isError"])
+        self.assertIn("jpg, webp or png", reply["content"])
+        for scale in (0, -2):
+            with self.subTest(scale=scale):
+                data = image_reply(self, call_tool("get_editor_screenshot", {"scale": scale}), "image/png")
+                self.assertEqual(image_size(data, "image/png"), (819, 480))
+        self.assertEqual(self.project.read_log().count("using the default scale 0.8\n"), 2)
+
+
+class RunningGameTest(QuorlTestCase):
+    fixture = "pictures"
+
+    def setUp(self):
+        super().setUp()
+        self.editor = self.start_editor()
+        wait_for_port()
+
+    def test_play_picture_stop(self):
+        reply = call_tool("play_scene", {"mode": "main"})
+        self.assertEqual(reply, {"content": "Game started (mode: main).", "isError": False, "type": "text"})
+        games = game_children(self.editor.process.pid)
+        self.assertEqual(len(games), 1)
+        self.assertIn(b"--remote-debug", games[0][1])
+        self.assertEqual(games[0][1][-2], b"res://main.tscn")
+
+        data = image_reply(self, call_tool("get_running_scene_screenshot", {"scale": 1}, timeout=30), "image/png")
+        width, height, rows = png_pixels(data)
+        self.assertEqual((width, height), GAME_WINDOW)
+        self.assertTrue(near(rows[175][200], BOX_COLOR), rows[175][200])
+        self.assertTrue(near(rows[400][600], BACK_COLOR), rows[400][600])
+
+        # The service keeps the file fresh: the next call answers at its first poll.
+        retries = self.project.read_log().count("Running-game screenshot: retry")
+        started = time.monotonic()
+        data = image_reply(self, call_tool("get_running_scene_screenshot", {"format": "jpg"}), "image/jpeg")
+        self.assertEqual(image_size(data, "image/jpeg"), (921, 518))
+        self.assertLess(time.monotonic() - started, 0.4)
+        self.assertEqual(self.project.read_log().count("Running-game screenshot: retry"), retries)
+
+        reply = call_tool("stop_running_scene")
+        self.assertEqual(reply, {"content": "Game stopped.", "isError": False, "type": "text"})
+        self.assertEqual(game_children(self.editor.process.pid), [])
+        reply = call_tool("stop_running_scene")
+        self.assertEqual(reply, {"content": "Error: No game is running.", "isError": True, "type": "text"})
+
+    def test_play_modes(self):
+        reply = call_tool("play_scene")
+        self.assertTrue(reply["isError"])
+        self.assertEqual(game_children(self.editor.process.pid), [])
+        reply = call_tool("play_scene", {"mode": "Main"})
+        self.assertEqual(reply["content"], "Error: Unknown mode: send mode as current or main.")
+        self.assertTrue(reply["isError"])
+
+        self.assertFalse(call_tool("open_scene", {"scene_path": "res://plain.tscn"})["isError"])
+        self.assertEqual(call_tool("play_scene", {"mode": "current"})["content"], "Game started (mode: current).")
+        first = game_children(self.editor.process.pid)
+        self.assertEqual([argv[-2] for _, argv in first], [b"res://plain.tscn"])
+        # A second start replaces the running game.
+        self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
+        second = game_children(self.editor.process.pid)
+        self.assertEqual([argv[-2] for _, argv in second], [b"res://main.tscn"])
+
+    def test_game_ending_by_itself_is_noticed(self):
+        self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
+        games = game_children(self.editor.process.pid)
+        self.assertEqual(len(games), 1)
+        os.kill(games[0][0], 15)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and game_children(self.editor.process.pid):
+            time.sleep(0.05)
+        self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
+
+    def test_waiting_call_picks_up_a_game_started_meanwhile(self):
+        results = []
+        waiting = threading.Thread(target=lambda: results.append(call_tool("get_running_scene_screenshot", timeout=30)))
+        waiting.start()
+        time.sleep(1.8)
+        log = self.project.read_log()
+        self.assertIn("No game is running yet; waiting for one.", log)
+        self.assertIn("Running-game screenshot: retry 1 in seconds: 0.5\n", log)
+        self.assertIn("Running-game screenshot: retry 2 in seconds: 1\n", log)
+        self.assertFalse(results)
+        self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
+        waiting.join(30)
+        self.assertEqual(len(results), 1)
+        data = image_reply(self, results[0], "image/png")
+        self.assertEqual(image_size(data, "image/png"), (921, 518))
+
+    def test_bad_arguments_answer_at_once(self):
+        reply = call_tool("get_running_scene_screenshot", {"scale": 0})
+        self.assertEqual(reply["content"], "Error: The scale must be above 0 (for example 0.5, or 1 for the window's own size).")
+        self.assertTrue(reply["isError"])
+        self.assertIn("Refused a scale of zero or less; the default scale is 0.8\n", self.project.read_log())
+        reply = call_tool("get_running_scene_screenshot", {"format": "gif"})
+        self.assertTrue(reply["isError"])
+        self.assertNotIn("retry", self.project.read_log())
+
+
+class GameScreenshotServiceTest(QuorlTestCase):
+    fixture = "pictures"
+
+    def screenshot(self):
+        return self.project.user_dir / SCREENSHOT_FILE
+
+    def wait_for_writes(self, count, timeout=10.0):
+        """Modification times of the first count distinct writes of the screenshot file."""
+        seen, deadline = [], time.monotonic() + timeout
+        while len(seen) < count and time.monotonic() < deadline:
+            try:
+                mtime = self.screenshot().stat().st_mtime_ns
+            except FileNotFoundError:
+                mtime = None
+            if mtime is not None and (not seen or seen[-1] != mtime):
+                seen.append(mtime)
+            time.sleep(0.02)
+        return seen
+
+    def test_service_saves_the_view_until_it_leaves(self):
+        game = self.start_game()
+        writes = self.wait_for_writes(3)
+        self.assertEqual(len(writes), 3, "the file is rewritten about twice a second")
+        self.assertGreater((writes[2] - writes[1]) / 1e9, 0.3)
+        with open(self.screenshot(), "rb") as picture:
+            width, height, rows = png_pixels(picture.read())
+        self.assertEqual((width, height), GAME_WINDOW)
+        self.assertTrue(near(rows[175][200], BOX_COLOR))
+        self.assertEqual(self.project.read_log().count("screenshot service started"), 1)
+
+        started = time.monotonic()
+        self.assertEqual(game.stop(), 0)
+        self.assertLess(time.monotonic() - started, 3.0)
+        last = self.screenshot().stat().st_mtime_ns
+        time.sleep(1.0)
+        self.assertEqual(self.screenshot().stat().st_mtime_ns, last)
+        self.assertEqual(sorted(p.name for p in self.screenshot().parent.iterdir() if "screenshot" in p.name),
+                         ["running_scene_screenshot.png"])
+
+    def test_exported_game_writes_nothing(self):
+        self.start_game(env={"GODOT_STANDIN_EXPORT_TEMPLATE": "1"})
+        time.sleep(1.5)
+        self.assertFalse(self.screenshot().exists())
+        self.assertNotIn("screenshot service", self.project.read_log())
+
+
+if __name__ == "__main__":
+    unittest.main()
