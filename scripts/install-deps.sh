@@ -11,6 +11,7 @@ pkg-config
 libgtest-dev
 libgmock-dev
 libssl-dev
+openssl
 libpng-dev
 libjpeg-dev
 libwebp-dev

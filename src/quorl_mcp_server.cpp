@@ -1,6 +1,7 @@
 #include "quorl_mcp_server.h"
 
 #include "quorl_base_tool.h"
+#include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_tool_parameter.h"
 
@@ -532,6 +533,7 @@ bool QUORLMCPServer::update_dock_status() {
 	if (editor_plugin == nullptr || editor_plugin->dock == nullptr) {
 		return false;
 	}
+	editor_plugin->dock->update_status();
 	return true;
 }
 

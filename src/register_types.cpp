@@ -10,6 +10,7 @@
 #include "quorl_base_tool.h"
 #include "quorl_http_server.h"
 #include "quorl_logger.h"
+#include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
@@ -84,6 +85,7 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLHTTPServer);
 	GDREGISTER_INTERNAL_CLASS(QUORLMCPServer);
 	GDREGISTER_CLASS(QUORLRuntimeServer);
+	GDREGISTER_INTERNAL_CLASS(QUORLMCPDock);
 }
 
 // The editor plugin exists only in the editor, not in a game started from it.

@@ -52,6 +52,14 @@ void RichTextLabel::_append_parsed(const String &p_text) {
 	update_minimum_size();
 }
 
+void RichTextLabel::set_autowrap_mode(TextServer::AutowrapMode autowrap_mode) {
+	_autowrap_mode = int32_t(autowrap_mode);
+}
+
+TextServer::AutowrapMode RichTextLabel::get_autowrap_mode() const {
+	return TextServer::AutowrapMode(_autowrap_mode);
+}
+
 String RichTextLabel::get_parsed_text() const {
 	return _parsed;
 }

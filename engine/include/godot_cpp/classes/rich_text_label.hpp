@@ -2,6 +2,7 @@
 #define GODOT_RICH_TEXT_LABEL_HPP
 
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/text_server.hpp>
 #include <godot_cpp/core/class_db.hpp>
 #include <godot_cpp/core/type_info.hpp>
 #include <godot_cpp/variant/color.hpp>
@@ -87,6 +88,8 @@ public:
 	void scroll_to_paragraph(int32_t paragraph);
 	void set_tab_size(int32_t spaces);
 	int32_t get_tab_size() const;
+	void set_autowrap_mode(TextServer::AutowrapMode autowrap_mode);
+	TextServer::AutowrapMode get_autowrap_mode() const;
 	void set_fit_content(bool enabled);
 	bool is_fit_content_enabled() const;
 	void set_selection_enabled(bool enabled);

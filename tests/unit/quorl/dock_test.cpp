@@ -1,0 +1,348 @@
+#include "quorl_mcp_dock.h"
+#include "quorl_mcp_editor_plugin.h"
+#include "quorl_mcp_server.h"
+#include "tool_test_support.h"
+
+#include <godot_cpp/classes/button.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/json.hpp>
+#include <godot_cpp/classes/link_button.hpp>
+#include <godot_cpp/classes/popup_panel.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
+#include <godot_cpp/classes/rich_text_label.hpp>
+#include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/tcp_server.hpp>
+#include <godot_cpp/classes/window.hpp>
+
+#include "../engine/io_test_support.h"
+#include "core/message_queue.h"
+#include "editor/editor_node.h"
+#include "io/http_transfer.h"
+#include "io/services.h"
+#include "scene/scene_loop.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+using namespace godot;
+
+namespace {
+
+TEST(DockTexts, VersionNumbersWeighEachPartByAPowerOfTen) {
+	struct Case {
+		const char *version;
+		int32_t number;
+	};
+	const Case cases[] = {
+		{ "1.2.3", 123 },
+		{ "1.10.0", 200 },
+		{ "2.0.0", 200 },
+		{ "1.9.9", 199 },
+		{ "0.2.6-dev", 26 },
+		{ "1.x.3", 103 }, // a part without digits adds nothing but moves the weight
+		{ "dev", 0 },
+		{ "", 0 },
+		{ "99999999999.0.0", 2147483647 },
+	};
+	for (const Case &row : cases) {
+		EXPECT_EQ(QUORLMCPDock::version_to_int(String(row.version).split(".", true, 0)), row.number) << row.version;
+	}
+}
+
+TEST(DockTexts, ConfigurationKeepsAnyProjectPathIntactInJSONAndBBCode) {
+	const String paths[] = {
+		"/home/me/plain/",
+		"/home/me/with \"quote\" and \\ backslash/",
+		"/home/me/[url=https://evil.example]click[/url]/",
+		String("/home/me/tab\there/") + String::chr(1),
+	};
+	for (const String &path : paths) {
+		RichTextLabel *label = memnew(RichTextLabel);
+		label->set_use_bbcode(true);
+		label->set_text(QUORLMCPDock::build_client_configuration(path, "Linux"));
+		const String shown = label->get_parsed_text();
+		memdelete(label);
+		// What the user copies is valid JSON naming the path twice, exactly.
+		const String json_text = shown.substr(shown.find("{"), shown.rfind("}") - shown.find("{") + 1);
+		const Dictionary config = JSON::parse_string(json_text);
+		const Dictionary server = Dictionary(config["mcpServers"])["quorl-godot"];
+		EXPECT_EQ(String(server["cwd"]), path) << path.utf8().get_data();
+		EXPECT_EQ(String(Dictionary(server["env"])["GODOT_PROJECT_PATH"]), path);
+	}
+	// The note for paths with spaces, on the one system that needs it.
+	const String note = "The project's path contains spaces";
+	EXPECT_NE(QUORLMCPDock::build_client_configuration("C:/My Games/x/", "Windows").find(note), -1);
+	EXPECT_EQ(QUORLMCPDock::build_client_configuration("C:/Games/x/", "Windows").find(note), -1);
+	EXPECT_EQ(QUORLMCPDock::build_client_configuration("/my games/x/", "Linux").find(note), -1);
+	EXPECT_EQ(QUORLMCPDock::escape_bbcode("[b]x[/b]"), String("[lb]b[rb]x[lb]/b[rb]"));
+}
+
+// A one-connection HTTPS server on loopback with a certificate made for the test.
+class TLSServer {
+public:
+	TLSServer(const std::string &p_dir, std::string p_reply, bool p_silent) :
+			reply(std::move(p_reply)), silent(p_silent) {
+		context = SSL_CTX_new(TLS_server_method());
+		SSL_CTX_use_certificate_file(context, (p_dir + "/cert.pem").c_str(), SSL_FILETYPE_PEM);
+		SSL_CTX_use_PrivateKey_file(context, (p_dir + "/key.pem").c_str(), SSL_FILETYPE_PEM);
+		fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in address = {};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+		socklen_t length = sizeof(address);
+		getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+		port = ntohs(address.sin_port);
+		listen(fd, 1);
+		thread = std::thread([this]() { serve(); });
+	}
+	~TLSServer() {
+		shutdown(fd, SHUT_RDWR);
+		close(fd);
+		thread.join();
+		SSL_CTX_free(context);
+	}
+	int port = 0;
+
+private:
+	SSL_CTX *context = nullptr;
+	int fd = -1;
+	std::string reply;
+	bool silent = false;
+	std::thread thread;
+
+	void serve() {
+		int client = accept(fd, nullptr, nullptr);
+		if (client < 0) {
+			return;
+		}
+		SSL *ssl = SSL_new(context);
+		SSL_set_fd(ssl, client);
+		if (SSL_accept(ssl) == 1) {
+			char buffer[4096];
+			std::string request;
+			while (request.find("\r\n\r\n") == std::string::npos) {
+				int got = SSL_read(ssl, buffer, sizeof(buffer));
+				if (got <= 0) {
+					break;
+				}
+				request.append(buffer, size_t(got));
+			}
+			if (silent) {
+				SSL_read(ssl, buffer, sizeof(buffer));
+			} else {
+				SSL_write(ssl, reply.data(), int(reply.size()));
+				SSL_shutdown(ssl);
+			}
+		}
+		SSL_free(ssl);
+		close(client);
+	}
+};
+
+// The plugin in the stand-in editor over a temporary project, with its dock in the bottom panel.
+class DockTest : public ::testing::Test {
+protected:
+	std::unique_ptr<io_test::TempProject> project;
+	internal::EditorNode *editor = nullptr;
+	QUORLMCPEditorPlugin *plugin = nullptr;
+	QUORLMCPDock *dock = nullptr;
+	std::string opened_file;
+
+	void SetUp() override {
+		project = std::make_unique<io_test::TempProject>();
+		// What the system would open goes to a file instead.
+		opened_file = (project->root / "opened.txt").string();
+		const std::string opener = (project->root / "open.sh").string();
+		std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << opened_file << "'\n";
+		std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+		setenv(internal::SHELL_OPEN_OVERRIDE_VARIABLE, opener.c_str(), 1);
+
+		internal::set_editor_hint(true);
+		internal::set_print_to_console(false);
+		SceneTree *tree = internal::SceneLoop::initialize(Vector2i(1024, 600));
+		editor = memnew(internal::EditorNode);
+		tree->get_root()->add_child(editor);
+		frame();
+		if (!internal::ClassRegistry::exists(QUORLMCPEditorPlugin::get_class_static())) {
+			ClassDB::register_internal_class<QUORLMCPEditorPlugin>();
+		}
+		plugin = memnew(QUORLMCPEditorPlugin);
+		editor->add_child(plugin);
+		frame();
+		dock = plugin->dock;
+	}
+
+	void TearDown() override {
+		internal::SceneLoop::finalize();
+		internal::MessageQueue::clear();
+		internal::set_print_to_console(true);
+		internal::set_editor_hint(false);
+		unsetenv(internal::SHELL_OPEN_OVERRIDE_VARIABLE);
+		project.reset();
+	}
+
+	void frame() { internal::SceneLoop::iteration(0.0069); }
+
+	String status() { return dock->status_label->get_parsed_text(); }
+
+	std::string opened() {
+		std::ifstream in(opened_file);
+		std::stringstream text;
+		text << in.rdbuf();
+		return text.str();
+	}
+
+	String log_text() {
+		Ref<FileAccess> file = FileAccess::open(QUORLLogger::LOG_PATH, FileAccess::READ);
+		return file.is_valid() ? file->get_as_text() : String();
+	}
+
+	// The text of the pop-up that the update check showed, or "" when none is shown.
+	String popup_text() {
+		TypedArray<Node> popups = EditorInterface::get_singleton()->get_base_control()->find_children("*", "PopupPanel", false, false);
+		for (int64_t i = 0; i < popups.size(); i++) {
+			PopupPanel *popup = Object::cast_to<PopupPanel>(popups[i]);
+			if (popup != nullptr && popup->is_visible() && popup->get_child_count() > 0) {
+				RichTextLabel *label = Object::cast_to<RichTextLabel>(popup->get_child(0));
+				if (label != nullptr) {
+					return label->get_parsed_text();
+				}
+			}
+		}
+		return String();
+	}
+
+	void run_frames_until(const std::function<bool()> &p_done, double p_seconds) {
+		auto start = std::chrono::steady_clock::now();
+		while (!p_done() && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(p_seconds)) {
+			internal::SceneLoop::iteration(0.05);
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+	}
+};
+
+} // namespace
+
+TEST_F(DockTest, DockSitsInTheBottomPanelAndShowsTheServerState) {
+	ASSERT_NE(dock, nullptr);
+	EXPECT_EQ(dock->editor_plugin, plugin);
+	const auto &items = editor->get_bottom_panel_items();
+	ASSERT_EQ(items.size(), 3u);
+	EXPECT_EQ(items[2].title, String(QUORLMCPEditorPlugin::DOCK_TITLE));
+	EXPECT_EQ(items[2].control, dock);
+	EXPECT_EQ(dock->version_label->get_parsed_text(), String("Version: 0.2.6-dev"));
+	const String project_path = ProjectSettings::get_singleton()->globalize_path("res://");
+	EXPECT_NE(dock->config_label->get_parsed_text().find(String("\"cwd\": \"") + project_path + String("\"")), -1);
+	EXPECT_EQ(status().begins_with("Running"), plugin->mcp_server->is_listening());
+
+	// Leaving frees the dock's contents and takes it out of the panel.
+	editor->remove_child(plugin);
+	frame();
+	EXPECT_EQ(editor->get_bottom_panel_items().size(), 2u);
+	memdelete(plugin);
+	plugin = nullptr;
+	frame();
+}
+
+TEST_F(DockTest, ToggleStopsAndStartsTheServer) {
+	QUORLMCPServer *server = plugin->mcp_server;
+	if (!server->is_listening()) {
+		GTEST_SKIP() << "port 3571 is taken by another test process";
+	}
+	dock->toggle_button->_press();
+	EXPECT_FALSE(server->is_listening());
+	EXPECT_EQ(dock->toggle_button->get_text(), String("Start server"));
+	EXPECT_TRUE(status().begins_with("Stopped")) << status().utf8().get_data();
+
+	// A start that fails (the port is taken) shows the running caption but the stopped state.
+	Ref<TCPServer> squatter;
+	squatter.instantiate();
+	if (squatter->listen(3571, "127.0.0.1") == OK) {
+		dock->toggle_button->_press();
+		EXPECT_FALSE(server->is_listening());
+		EXPECT_EQ(dock->toggle_button->get_text(), String("Stop server"));
+		EXPECT_TRUE(status().begins_with("Stopped"));
+		squatter->stop();
+	}
+
+	dock->toggle_button->_press();
+	EXPECT_TRUE(server->is_listening());
+	EXPECT_EQ(dock->toggle_button->get_text(), String("Stop server"));
+	EXPECT_TRUE(status().begins_with("Running"));
+}
+
+TEST_F(DockTest, LinksAndFolderOpenOnlyTheirFixedPlaces) {
+	TypedArray<Node> links = dock->find_children("*", "LinkButton", true, false);
+	ASSERT_EQ(links.size(), 4);
+	std::string expected;
+	for (int64_t i = 0; i < links.size(); i++) {
+		LinkButton *link = Object::cast_to<LinkButton>(links[i]);
+		link->_press();
+		expected += std::string(link->get_uri().utf8().get_data()) + "\n";
+		EXPECT_TRUE(QUORLMCPDock::is_known_address(link->get_uri()));
+	}
+	// A link in a label opens only when it is one of the dock's own.
+	dock->on_meta_clicked("https://github.com/quorl/quorl-mcp-godot/releases");
+	expected += "https://github.com/quorl/quorl-mcp-godot/releases\n";
+	dock->on_meta_clicked("https://evil.example/");
+	dock->on_meta_clicked("file:///etc/passwd");
+	dock->folder_button->_press();
+	expected += std::string(ProjectSettings::get_singleton()->globalize_path("user://quorl_mcp").utf8().get_data()) + "\n";
+	EXPECT_EQ(opened(), expected);
+	EXPECT_NE(log_text().find("refused to open: https://evil.example/"), -1);
+}
+
+TEST_F(DockTest, UpdateCheckAnswersInAPopUp) {
+	const std::string dir = project->root.string();
+	const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=quorl.dev -addext subjectAltName=DNS:quorl.dev -keyout '" + dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
+	ASSERT_EQ(std::system(command.c_str()), 0);
+	internal::set_http_extra_ca_file(String::utf8((dir + "/cert.pem").c_str()));
+
+	struct Case {
+		const char *what;
+		std::string reply;
+		bool silent;
+		const char *popup;
+		const char *log_line;
+	};
+	auto ok = [](const std::string &p_body) { return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(p_body.size()) + "\r\n\r\n" + p_body; };
+	const Case cases[] = {
+		{ "newer", ok("0.3.0 \r\n"), false, "A newer version is available: 0.3.0\n\nDownload it from the release page.", "Newest version as a number: 30" },
+		{ "equal", ok("0.2.6-dev\n"), false, "You have the newest version of the QUORL MCP plugin.", "Running version as a number: 26" },
+		{ "older", ok("0.1.9"), false, "You have the newest version of the QUORL MCP plugin.", "Newest version as a number: 19" },
+		{ "markup in the reply", ok("9.9.9[url=x]evil[/url]"), false, "A newer version is available: 9.9.9[url=x]evil[/url]\n\nDownload it from the release page.", "Newest version: 9.9.9[url=x]evil[/url]" },
+		{ "not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\n\r\n1.0.0", false, "", "did not answer the update check with a version" },
+		{ "too long", ok(std::string(5000, '9')), false, "", "could not reach the update server" },
+		{ "no answer", "", true, "", "could not reach the update server" },
+	};
+	for (const Case &row : cases) {
+		SCOPED_TRACE(row.what);
+		TLSServer server(dir, row.reply, row.silent);
+		internal::map_http_host("quorl.dev", "127.0.0.1", server.port);
+		dock->update_button->_press();
+		EXPECT_TRUE(dock->update_button->is_disabled());
+		run_frames_until([this]() { return !dock->update_button->is_disabled(); }, 5.0);
+		EXPECT_FALSE(dock->update_button->is_disabled());
+		EXPECT_EQ(popup_text(), String(row.popup));
+		EXPECT_NE(log_text().find(row.log_line), -1) << log_text().utf8().get_data();
+		// Closing the pop-up frees it.
+		TypedArray<Node> popups = EditorInterface::get_singleton()->get_base_control()->find_children("*", "PopupPanel", false, false);
+		for (int64_t i = 0; i < popups.size(); i++) {
+			Object::cast_to<PopupPanel>(popups[i])->hide();
+		}
+		frame();
+		EXPECT_EQ(popup_text(), String());
+	}
+}
