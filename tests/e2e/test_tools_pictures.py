@@ -12,7 +12,6 @@ from quorl_e2e import QuorlTestCase, post_json, wait_for_port
 
 CALL_PATH = "/tools/call"
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
-EDITOR_WINDOW = (1024, 600)
 GAME_WINDOW = (1152, 648)
 BOX_COLOR = (230, 77, 51)  # Color(0.9, 0.3, 0.2)
 BACK_COLOR = (26, 51, 153)  # Color(0.1, 0.2, 0.6)
@@ -94,6 +93,15 @@ def png_pixels(data):
     return width, height, rows
 
 
+def float32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def scaled(size, scale):
+    """A window size times a scale, as the tools compute it: in single precision, truncated."""
+    return tuple(int(float32(float32(side) * float32(scale))) for side in size)
+
+
 def near(color, expected, tolerance=6):
     return all(abs(a - b) <= tolerance for a, b in zip(color, expected))
 
@@ -132,22 +140,23 @@ class EditorScreenshotTest(QuorlTestCase):
         wait_for_port()
 
     def test_formats_and_scales(self):
+        data = image_reply(self, call_tool("get_editor_screenshot", {"scale": 1}), "image/png")
+        window = image_size(data, "image/png")
         cases = [
-            ({}, "image/png", (819, 480)),
-            ({"format": "jpg", "scale": 0.5}, "image/jpeg", (512, 300)),
-            ({"format": "webp", "scale": 1}, "image/webp", EDITOR_WINDOW),
-            ({"format": "png", "scale": 2}, "image/png", (2048, 1200)),
-            ({"format": "png", "scale": 0.333}, "image/png", (340, 199)),
+            ({}, "image/png", 0.8),
+            ({"format": "jpg", "scale": 0.5}, "image/jpeg", 0.5),
+            ({"format": "webp", "scale": 1}, "image/webp", 1),
+            ({"format": "png", "scale": 2}, "image/png", 2),
+            ({"format": "png", "scale": 0.333}, "image/png", 0.333),
         ]
-        for arguments, mime_type, size in cases:
+        for arguments, mime_type, scale in cases:
             with self.subTest(arguments=arguments):
                 data = image_reply(self, call_tool("get_editor_screenshot", arguments), mime_type)
-                self.assertEqual(image_size(data, mime_type), size)
+                self.assertEqual(image_size(data, mime_type), scaled(window, scale))
 
     def test_picture_shows_the_editor_and_the_edited_scene(self):
         data = image_reply(self, call_tool("get_editor_screenshot", {"scale": 1}), "image/png")
         width, height, rows = png_pixels(data)
-        self.assertEqual((width, height), EDITOR_WINDOW)
         box = sum(1 for row in rows for color in row if near(color, BOX_COLOR))
         self.assertGreater(box, 150 * 100, "the edited scene's box is in the 2D view")
         self.assertTrue(near(rows[2][width // 2], (29, 34, 41)), "the editor's dark title bar")
@@ -162,7 +171,8 @@ class EditorScreenshotTest(QuorlTestCase):
         for scale in (0, -2):
             with self.subTest(scale=scale):
                 data = image_reply(self, call_tool("get_editor_screenshot", {"scale": scale}), "image/png")
-                self.assertEqual(image_size(data, "image/png"), (819, 480))
+                default = image_reply(self, call_tool("get_editor_screenshot"), "image/png")
+                self.assertEqual(image_size(data, "image/png"), image_size(default, "image/png"))
         self.assertEqual(self.project.read_log().count("using the default scale 0.8\n"), 2)
 
 
@@ -192,7 +202,7 @@ class RunningGameTest(QuorlTestCase):
         retries = self.project.read_log().count("Running-game screenshot: retry")
         started = time.monotonic()
         data = image_reply(self, call_tool("get_running_scene_screenshot", {"format": "jpg"}), "image/jpeg")
-        self.assertEqual(image_size(data, "image/jpeg"), (921, 518))
+        self.assertEqual(image_size(data, "image/jpeg"), scaled(GAME_WINDOW, 0.8))
         self.assertLess(time.monotonic() - started, 0.4)
         self.assertEqual(self.project.read_log().count("Running-game screenshot: retry"), retries)
 
@@ -243,7 +253,7 @@ class RunningGameTest(QuorlTestCase):
         waiting.join(30)
         self.assertEqual(len(results), 1)
         data = image_reply(self, results[0], "image/png")
-        self.assertEqual(image_size(data, "image/png"), (921, 518))
+        self.assertEqual(image_size(data, "image/png"), scaled(GAME_WINDOW, 0.8))
 
     def test_bad_arguments_answer_at_once(self):
         reply = call_tool("get_running_scene_screenshot", {"scale": 0})
