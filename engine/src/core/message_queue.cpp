@@ -49,7 +49,21 @@ void MessageQueue::push_set(uint64_t p_object_id, const StringName &p_property, 
 	queue().push_back(std::move(message));
 }
 
+namespace {
+
+thread_local int flush_depth = 0;
+
+} // namespace
+
+bool MessageQueue::is_flushing() {
+	return flush_depth > 0;
+}
+
 void MessageQueue::flush() {
+	struct FlushScope {
+		FlushScope() { flush_depth++; }
+		~FlushScope() { flush_depth--; }
+	} scope;
 	while (true) {
 		Message message;
 		{

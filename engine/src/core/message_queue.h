@@ -13,6 +13,8 @@ public:
 	// Runs every queued call, including those queued while flushing.
 	static void flush();
 	static bool is_empty();
+	// Whether a flush is running on this thread (a deferred call is being made).
+	static bool is_flushing();
 	static void clear();
 };
 

@@ -11,6 +11,7 @@
 #include <godot_cpp/classes/resource_uid.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
+#include "core/message_queue.h"
 #include "core/object_data.h"
 #include "io/file_backend.h"
 #include "resources/project_scan.h"
@@ -70,6 +71,11 @@ const double SAVE_PROGRESS_FRAME_DELTA = 1.0 / 60.0;
 
 void run_save_progress_frames() {
 	if (SceneLoop::get_tree() == nullptr) {
+		return;
+	}
+	if (MessageQueue::is_flushing()) {
+		// The progress dialog refuses to run from a deferred call: the save goes on without frames.
+		ERR_PRINT("Do not use progress dialog (task) while flushing the message queue or using call_deferred()!");
 		return;
 	}
 	for (int i = 0; i < SAVE_PROGRESS_FRAMES; i++) {
@@ -391,15 +397,17 @@ int EditorScenes::add_new_scene(Node *p_root) {
 	return current;
 }
 
-Error EditorScenes::_save(int p_index, const String &p_path) {
+Error EditorScenes::_save(int p_index, const String &p_path, bool p_with_preview) {
 	ERR_FAIL_INDEX_V(p_index, int(scenes.size()), ERR_INVALID_PARAMETER);
 	Node *root = scenes[size_t(p_index)].root();
 	if (root == nullptr) {
 		ERR_PRINT("This operation can't be done without a tree root.");
 		return ERR_CANT_CREATE;
 	}
-	run_save_progress_frames();
-	root = scenes[size_t(p_index)].root();
+	if (p_with_preview) {
+		run_save_progress_frames();
+		root = scenes[size_t(p_index)].root();
+	}
 	if (root == nullptr) {
 		return ERR_CANT_CREATE;
 	}
@@ -444,7 +452,7 @@ Error EditorScenes::save_scene() {
 	if (root == nullptr || root->get_scene_file_path().is_empty()) {
 		return ERR_CANT_CREATE;
 	}
-	return _save(current, root->get_scene_file_path());
+	return _save(current, root->get_scene_file_path(), true);
 }
 
 Error EditorScenes::save_scene_as(const String &p_path, bool p_with_preview) {
@@ -452,14 +460,14 @@ Error EditorScenes::save_scene_as(const String &p_path, bool p_with_preview) {
 		ERR_PRINT("This operation can't be done without a tree root.");
 		return ERR_CANT_CREATE;
 	}
-	return _save(current, p_path);
+	return _save(current, p_path, p_with_preview);
 }
 
 Error EditorScenes::save_all_scenes() {
 	Error result = OK;
 	for (size_t i = 0; i < scenes.size(); i++) {
 		if (scenes[i].root() && !get_scene_path(int(i)).is_empty()) {
-			Error err = _save(int(i), get_scene_path(int(i)));
+			Error err = _save(int(i), get_scene_path(int(i)), int(i) == current);
 			if (err != OK) {
 				result = err;
 			}

@@ -95,7 +95,8 @@ private:
 	void _hide(int p_index);
 	int _find(const String &p_path) const;
 	Error _load(const String &p_path, Node *&r_root);
-	Error _save(int p_index, const String &p_path);
+	// With the preview, the editor's progress dialog runs frames inside the call.
+	Error _save(int p_index, const String &p_path, bool p_with_preview);
 	void _file_saved(const String &p_path);
 };
 

@@ -1,5 +1,6 @@
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/image.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
@@ -289,3 +290,32 @@ TEST_F(ResourcesEditorScenes, MainSceneComesFromTheProject) {
 }
 
 } // namespace
+
+TEST_F(ResourcesEditorScenes, SavingRunsFramesWithThePreviewAndWritesEditedResources) {
+	project->write("mat.tres", "[gd_resource type=\"StandardMaterial3D\" format=3]\n\n[resource]\nalbedo_color = Color(1, 0, 0, 1)\n");
+	project->write("other.tres", "[gd_resource type=\"StandardMaterial3D\" format=3]\n\n[resource]\n");
+	project->write("world.tscn", "[gd_scene load_steps=2 format=3]\n\n[ext_resource type=\"Material\" path=\"res://mat.tres\" id=\"1\"]\n\n"
+								 "[node name=\"World\" type=\"Node3D\"]\n\n[node name=\"Mesh\" type=\"MeshInstance3D\" parent=\".\"]\n"
+								 "material_override = ExtResource(\"1\")\n");
+	ASSERT_EQ(scenes->open_scene_from_path("res://world.tscn"), OK);
+	const Ref<Resource> other = ResourceLoader::get_singleton()->load("res://other.tres");
+	ASSERT_TRUE(other.is_valid());
+	const std::string other_before = project->read("other.tres");
+	const auto frames_during = [](const std::function<void()> &p_call) {
+		const uint64_t before = Engine::get_singleton()->get_process_frames();
+		p_call();
+		return Engine::get_singleton()->get_process_frames() - before;
+	};
+	// The progress dialog of the save with a preview runs three frames inside the call; without, none.
+	EXPECT_EQ(frames_during([&]() { EXPECT_EQ(scenes->save_scene(), OK); }), 3u);
+	EXPECT_EQ(frames_during([&]() { EXPECT_EQ(scenes->save_scene_as("res://world.tscn", false), OK); }), 0u);
+
+	// A loaded resource that was changed is written with the scene; unchanged ones are left alone.
+	Node *mesh = scenes->get_edited_scene_root()->get_node<Node>(NodePath("Mesh"));
+	Object *material = mesh->get("material_override");
+	ASSERT_NE(material, nullptr);
+	material->set("albedo_color", Color(0, 1, 0, 1));
+	EXPECT_EQ(scenes->save_scene(), OK);
+	EXPECT_NE(project->read("mat.tres").find("albedo_color = Color(0, 1, 0, 1)"), std::string::npos) << project->read("mat.tres");
+	EXPECT_EQ(project->read("other.tres"), other_before);
+}
