@@ -1,11 +1,17 @@
 #include "quorl_tool_create_scene.h"
 
+#include "quorl_saved_file_check.h"
+#include "quorl_tool_open_scene.h"
+
 #include <godot_cpp/classes/class_db_singleton.hpp>
+#include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/ref_counted.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/resource_saver.hpp>
 #include <godot_cpp/core/memory.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
@@ -13,6 +19,9 @@
 namespace godot {
 
 namespace {
+
+const char *NOT_WRITTEN_TEXT = "the file does not hold the scene after saving (the disk may be full, or the folder write-protected); nothing was kept";
+const char *NOT_OPENED_TEXT = "The scene was created and saved to %s, but the editor did not open it; open it with %s.";
 
 const char *TOOL_DESCRIPTION = "Creates a new scene file whose only node is a root of the given class and name, saves it and opens "
 							   "it in the editor (it becomes the scene that the other tools work on). Missing folders are "
@@ -94,8 +103,22 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 		return make_scene_save_error(scene_path, UtilityFunctions::error_string(save_error));
 	}
 
+	// The editor's file writes report no failure of their own: the file itself tells.
+	const Ref<PackedScene> written = ResourceLoader::get_singleton()->load(scene_path, String(), ResourceLoader::CACHE_MODE_IGNORE);
+	if (written.is_null() || !scene_states_match(scene->get_state(), written->get_state())) {
+		if (FileAccess::file_exists(scene_path)) {
+			DirAccess::remove_absolute(scene_path);
+		}
+		return make_scene_save_error(scene_path, NOT_WRITTEN_TEXT);
+	}
+
 	refresh_filesystem();
-	EditorInterface::get_singleton()->open_scene_from_path(scene_path);
+	EditorInterface *editor_interface = EditorInterface::get_singleton();
+	editor_interface->open_scene_from_path(scene_path);
+	Node *edited = editor_interface->get_edited_scene_root();
+	if (edited == nullptr || edited->get_scene_file_path() != ProjectSettings::get_singleton()->localize_path(scene_path).simplify_path()) {
+		return make_error_result(vformat(NOT_OPENED_TEXT, scene_path, QUORLToolOpenScene::TOOL_NAME));
+	}
 	return make_success_result(CREATED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
 

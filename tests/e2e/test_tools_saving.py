@@ -116,6 +116,13 @@ class UnwritableFileTest(ToolsNodesCase):
         self.ok("update_property", node_path="Label", property_path="text", value='"short"')
         self.assertIn('text = "short"', self.scene_text())
 
+    def test_a_new_scene_cut_short_is_reported_and_not_kept(self):
+        reply = self.call("create_scene", scene_path="res://long.tscn", root_node_type="Node", root_node_name="N" * 3000)
+        self.assertTrue(reply["isError"], reply)
+        self.assertIn("the file does not hold the scene after saving", reply["content"])
+        self.assertFalse(self.project.file("long.tscn").exists())
+        self.assertIn("main.tscn", self.ok("get_scene_tree"))
+
 
 class ExternalResourceTest(ToolsNodesCase):
 
