@@ -169,6 +169,11 @@ ScriptPropertyHooks &script_property_hooks() {
 	return *hooks;
 }
 
+ScriptCallHooks &script_call_hooks() {
+	static ScriptCallHooks *hooks = new ScriptCallHooks();
+	return *hooks;
+}
+
 } // namespace
 
 void ClassRegistry::set_script_property_hooks(const ScriptPropertyHooks &p_hooks) {
@@ -177,6 +182,14 @@ void ClassRegistry::set_script_property_hooks(const ScriptPropertyHooks &p_hooks
 
 const ScriptPropertyHooks &ClassRegistry::get_script_property_hooks() {
 	return script_property_hooks();
+}
+
+void ClassRegistry::set_script_call_hooks(const ScriptCallHooks &p_hooks) {
+	script_call_hooks() = p_hooks;
+}
+
+const ScriptCallHooks &ClassRegistry::get_script_call_hooks() {
+	return script_call_hooks();
 }
 
 void ClassRegistry::add_property_list_extender(const StringName &p_class, PropertyListExtender p_extender) {
@@ -213,6 +226,13 @@ void ClassRegistry::bind_method(const StringName &p_class, const StringName &p_n
 	method.max_args = p_max_args;
 	method.call = std::move(p_call);
 	record->methods[p_name] = std::move(method);
+}
+
+void ClassRegistry::bind_static_method(const StringName &p_class, const StringName &p_name, int p_min_args, int p_max_args, MethodCall p_call) {
+	bind_method(p_class, p_name, p_min_args, p_max_args, std::move(p_call));
+	ClassRecord *record = get(p_class);
+	ERR_FAIL_NULL(record);
+	record->methods[p_name].is_static = true;
 }
 
 } // namespace godot::internal

@@ -19,6 +19,7 @@ struct MethodRecord {
 	MethodCall call;
 	int min_args = 0;
 	int max_args = 0; // -1 for varargs
+	bool is_static = false; // called without an instance (self is null)
 };
 
 // A property as the class database lists it.
@@ -44,6 +45,13 @@ struct ScriptPropertyHooks {
 	std::function<bool(Object *p_object, const StringName &p_name, const Variant &p_value)> set;
 	std::function<bool(const Object *p_object, const StringName &p_name, Variant &r_value)> get;
 	std::function<void(const Object *p_object, std::vector<PropertyInfo> &r_list)> list;
+};
+
+// The functions of an object's script, ahead of its class's methods: call answers true when the
+// script has the method (and has run it).
+struct ScriptCallHooks {
+	std::function<bool(Object *p_object, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, GDExtensionCallError &r_error)> call;
+	std::function<bool(const Object *p_object, const StringName &p_method)> has_method;
 };
 
 // One class known to the engine: its own, or one registered by a loaded library.
@@ -111,10 +119,14 @@ public:
 	static void add_property_validator(const StringName &p_class, PropertyValidator p_validator);
 	static void set_script_property_hooks(const ScriptPropertyHooks &p_hooks);
 	static const ScriptPropertyHooks &get_script_property_hooks();
+	static void set_script_call_hooks(const ScriptCallHooks &p_hooks);
+	static const ScriptCallHooks &get_script_call_hooks();
 	static void add_property_list_extender(const StringName &p_class, PropertyListExtender p_extender);
 	static void add_signal(const StringName &p_class, const MethodInfo &p_signal);
 	// Binds a method that can be called by name (Object::call, call_deferred, Callable by name).
 	static void bind_method(const StringName &p_class, const StringName &p_name, int p_min_args, int p_max_args, MethodCall p_call);
+	// Binds a static method: scripts call it on the class (FileAccess.open), with a null self.
+	static void bind_static_method(const StringName &p_class, const StringName &p_name, int p_min_args, int p_max_args, MethodCall p_call);
 };
 
 } // namespace godot::internal

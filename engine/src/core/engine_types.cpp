@@ -1,6 +1,8 @@
 #include "core/engine_types.h"
 
 #include <godot_cpp/classes/ref_counted.hpp>
+#include <godot_cpp/core/error_macros.hpp>
+#include <godot_cpp/core/memory.hpp>
 
 #include "core/class_registry.h"
 
@@ -121,6 +123,11 @@ void bind_object_methods() {
 	bind("is_blocking_signals", 0, 0, [](Object *self, const Variant **, int, GDExtensionCallError &) { return Variant(self->is_blocking_signals()); });
 	bind("notify_property_list_changed", 0, 0, [](Object *self, const Variant **, int, GDExtensionCallError &) {
 		self->notify_property_list_changed();
+		return Variant();
+	});
+	bind("free", 0, 0, [](Object *self, const Variant **, int, GDExtensionCallError &) {
+		ERR_FAIL_COND_V_MSG(Object::cast_to<RefCounted>(self) != nullptr, Variant(), "Can't free a RefCounted object.");
+		memdelete(self);
 		return Variant();
 	});
 	bind("is_queued_for_deletion", 0, 0, [](Object *self, const Variant **, int, GDExtensionCallError &) { return Variant(self->is_queued_for_deletion()); });

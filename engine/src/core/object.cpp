@@ -318,6 +318,9 @@ void Object::set_script(const Variant &p_script) {
 	const bool clears = p_script.get_type() == Variant::NIL || (p_script.get_type() == Variant::OBJECT && script == nullptr);
 	ERR_FAIL_COND_MSG(!clears && (script == nullptr || !script->is_class("Script")),
 			"Cannot set object script. Parameter should be null or a reference to a valid script.");
+	if (_od->script != p_script) {
+		_od->script_instance.reset();
+	}
 	_od->script = p_script;
 }
 
@@ -377,11 +380,22 @@ TypedArray<StringName> Object::get_meta_list() const {
 // ---------------------------------------------------------------- methods
 
 bool Object::has_method(const StringName &p_method) const {
+	const internal::ScriptCallHooks &hooks = internal::ClassRegistry::get_script_call_hooks();
+	if (hooks.has_method && _od->script.get_type() == Variant::OBJECT && hooks.has_method(this, p_method)) {
+		return true;
+	}
 	return internal::ClassRegistry::find_method(_get_engine_class_name(), p_method) != nullptr;
 }
 
 Variant Object::_callp(const StringName &p_method, const Variant **p_args, int p_argcount, GDExtensionCallError &r_error) {
 	r_error.error = GDEXTENSION_CALL_OK;
+	const internal::ScriptCallHooks &hooks = internal::ClassRegistry::get_script_call_hooks();
+	if (hooks.call && _od->script.get_type() == Variant::OBJECT) {
+		Variant ret;
+		if (hooks.call(this, p_method, p_args, p_argcount, ret, r_error)) {
+			return ret;
+		}
+	}
 	const internal::MethodRecord *method = internal::ClassRegistry::find_method(_get_engine_class_name(), p_method);
 	if (method == nullptr) {
 		r_error.error = GDEXTENSION_CALL_ERROR_INVALID_METHOD;

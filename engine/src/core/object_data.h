@@ -4,6 +4,7 @@
 #include <godot_cpp/core/object.hpp>
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct ObjectData {
 	uint64_t instance_id = 0;
 	StringName class_name_override; // set when an instance stands for a class without its own C++ type
 	Variant script;
+	// What the script support keeps in this object for its script (variables' values); dropped with the script.
+	std::shared_ptr<void> script_instance;
 	std::vector<std::pair<StringName, Variant>> meta;
 	std::map<StringName, std::vector<SignalConnection>> connections;
 	std::map<StringName, MethodInfo> user_signals;

@@ -157,6 +157,19 @@ void print_error_report(const char *p_function, const char *p_file, int p_line, 
 	dispatch(message);
 }
 
+void print_script_error_report(const String &p_function, const String &p_file, int p_line, const String &p_message) {
+	write_console(stderr, String("SCRIPT ERROR: ") + p_message);
+	write_console(stderr, String("          at: ") + p_function + String(" (") + p_file + String(":") + String::num_int64(p_line) + String(")"));
+	PrintMessage message;
+	message.kind = PrintKind::ERROR;
+	message.text = p_message;
+	message.error = p_message;
+	message.function = p_function;
+	message.file = p_file;
+	message.line = p_line;
+	dispatch(message);
+}
+
 } // namespace godot::internal
 
 namespace godot {

@@ -35,6 +35,8 @@ void print_line(const String &p_text);
 void print_rich(const String &p_text);
 void print_error_text(const String &p_text);
 void print_error_report(const char *p_function, const char *p_file, int p_line, const String &p_error, const String &p_message, bool p_editor_notify, bool p_is_warning);
+// A script error: "SCRIPT ERROR: " and the message, then the script function, file and line.
+void print_script_error_report(const String &p_function, const String &p_file, int p_line, const String &p_message);
 
 // When false, nothing is written to stdout/stderr (handlers still run).
 void set_print_to_console(bool p_enabled);

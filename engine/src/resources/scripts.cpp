@@ -7,6 +7,7 @@
 #include "core/class_registry.h"
 #include "core/engine_types.h"
 #include "core/object_data.h"
+#include "gdscript/gdscript_runtime.h"
 #include "variant/text_formats.h"
 #include "variant/variant_ops.h"
 
@@ -199,6 +200,7 @@ void Script::set_source_code(const String &source) {
 	std::lock_guard<std::mutex> lock(_info_mutex);
 	_source = source;
 	_info.reset();
+	_compile_tried = false;
 }
 
 std::shared_ptr<Script::_SourceInfo> Script::_cached_info() const {
@@ -245,7 +247,31 @@ bool Script::_get_exported_default(const StringName &p_name, Variant &r_value) c
 }
 
 Error Script::reload(bool keep_state) {
-	return OK;
+	if (!is_class("GDScript")) {
+		return OK;
+	}
+	return _compile();
+}
+
+Error Script::_compile() {
+	int line = 0;
+	String message;
+	std::shared_ptr<const internal::GDScriptClass> compiled = internal::GDScriptRuntime::compile(_source, _get_error_path(), line, message);
+	_compile_tried = true;
+	_compiled = compiled;
+	return compiled ? OK : ERR_PARSE_ERROR;
+}
+
+std::shared_ptr<const internal::GDScriptClass> Script::_get_compiled() {
+	if (!_compile_tried && is_class("GDScript")) {
+		_compiled.reset();
+		_compile();
+	}
+	return _compiled;
+}
+
+String Script::_get_error_path() const {
+	return get_path().is_empty() ? vformat("gdscript://%d.gd", int64_t(get_instance_id())) : get_path();
 }
 
 Ref<Script> Script::get_base_script() const {
@@ -384,6 +410,7 @@ void install_script_property_hooks() {
 
 GODOT_STANDIN_REGISTER_TYPES(register_script_types, 160) {
 	install_script_property_hooks();
+	GDScriptRuntime::install();
 	ClassRegistry::register_engine_class<Script>(true);
 	ClassRegistry::register_engine_class<GDScript>();
 	ClassRegistry::add_property("GDScript", PropertyInfo(Variant::STRING, "script/source", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_STORAGE | PROPERTY_USAGE_INTERNAL), String());

@@ -68,13 +68,13 @@ JSON *as_json(Object *p_self) {
 GODOT_STANDIN_REGISTER_TYPES(register_json_types, 110) {
 	ClassRegistry::register_engine_class<JSON>();
 	ClassRegistry::add_property("JSON", PropertyInfo(Variant::NIL, DATA_PROPERTY, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NIL_IS_VARIANT), Variant());
-	ClassRegistry::bind_method("JSON", "stringify", 1, 4, [](Object *, const Variant **p_args, int p_argcount, GDExtensionCallError &) {
+	ClassRegistry::bind_static_method("JSON", "stringify", 1, 4, [](Object *, const Variant **p_args, int p_argcount, GDExtensionCallError &) {
 		String indent = p_argcount > 1 ? p_args[1]->operator String() : String();
 		bool sort_keys = p_argcount > 2 ? p_args[2]->booleanize() : true;
 		bool full_precision = p_argcount > 3 ? p_args[3]->booleanize() : false;
 		return Variant(JSON::stringify(*p_args[0], indent, sort_keys, full_precision));
 	});
-	ClassRegistry::bind_method("JSON", "parse_string", 1, 1, [](Object *, const Variant **p_args, int, GDExtensionCallError &) {
+	ClassRegistry::bind_static_method("JSON", "parse_string", 1, 1, [](Object *, const Variant **p_args, int, GDExtensionCallError &) {
 		return JSON::parse_string(p_args[0]->operator String());
 	});
 	ClassRegistry::bind_method("JSON", "parse", 1, 2, [](Object *p_self, const Variant **p_args, int p_argcount, GDExtensionCallError &) {

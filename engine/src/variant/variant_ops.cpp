@@ -1,5 +1,7 @@
 #include "variant/variant_ops.h"
 
+#include "variant/variant_call.h"
+
 #include <godot_cpp/classes/object.hpp>
 
 #include "variant/containers_internal.h"
@@ -1182,6 +1184,9 @@ void variant_evaluate(Variant::Operator p_op, const Variant &p_a, const Variant 
 
 void variant_call_builtin(Variant &p_self, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, GDExtensionCallError &r_error) {
 	r_error.error = GDEXTENSION_CALL_OK;
+	if (variant_call_method(p_self, p_method, p_args, p_argcount, r_ret, r_error)) {
+		return;
+	}
 	String method = p_method;
 	Variant::Type t = p_self.get_type();
 	if (method == "size" && t == Variant::ARRAY) {

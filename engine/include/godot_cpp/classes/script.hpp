@@ -12,6 +12,10 @@
 
 namespace godot {
 
+namespace internal {
+struct GDScriptClass;
+}
+
 class Script : public Resource {
 	GDEXTENSION_CLASS(Script, Resource)
 
@@ -58,7 +62,15 @@ public:
 	// The default of an exported variable of this script or a base script.
 	bool _get_exported_default(const StringName &p_name, Variant &r_value) const;
 
+	// The compiled form of a GDScript's source, made by reload or on first use; null when it does not compile.
+	std::shared_ptr<const internal::GDScriptClass> _get_compiled();
+	// The path that errors name: the script's file, or a made-up one for a script without a file.
+	String _get_error_path() const;
+
 private:
+	std::shared_ptr<const internal::GDScriptClass> _compiled;
+	bool _compile_tried = false;
+	Error _compile();
 	mutable std::mutex _info_mutex;
 	mutable std::shared_ptr<_SourceInfo> _info;
 	std::shared_ptr<_SourceInfo> _cached_info() const;
