@@ -7,6 +7,7 @@
 #include "core/class_registry.h"
 #include "core/object_data.h"
 #include "core/print.h"
+#include "gdscript/gdscript_analyzer.h"
 #include "gdscript/gdscript_executor.h"
 #include "gdscript/gdscript_parser.h"
 
@@ -56,9 +57,10 @@ void initialize(Object *p_object, GDScriptInstanceState &r_state) {
 std::shared_ptr<const GDScriptClass> GDScriptRuntime::compile(const String &p_source, const String &p_path, int &r_error_line, String &r_error) {
 	GDScriptParser parser;
 	std::unique_ptr<GDScriptClass> script = parser.parse(p_source);
-	if (!script) {
-		r_error = parser.get_error();
-		r_error_line = parser.get_error_line();
+	GDScriptAnalyzer analyzer;
+	if (!script || !analyzer.analyze(*script)) {
+		r_error = script ? analyzer.get_error() : parser.get_error();
+		r_error_line = script ? analyzer.get_error_line() : parser.get_error_line();
 		print_script_error(String("Parse Error: ") + r_error, "GDScript::reload", p_path, r_error_line);
 		return nullptr;
 	}
