@@ -56,7 +56,42 @@ void bind_scene_method(const StringName &p_class, const StringName &p_name, R (T
 	SceneMethodBinder<T, R (T::*)(P...) const, R, P...>::bind(p_class, p_name, p_method, std::move(p_defaults));
 }
 
+// Binds a static C++ function so that scripts call it on the class (FileAccess.open(...)).
+template <class R, class... P>
+class StaticMethodBinder {
+	template <size_t... Is>
+	static Variant _invoke(R (*p_function)(P...), const Variant **p_args, std::index_sequence<Is...>) {
+		if constexpr (std::is_void_v<R>) {
+			p_function(VariantCaster<P>::cast(*p_args[Is])...);
+			return Variant();
+		} else {
+			return to_variant(p_function(VariantCaster<P>::cast(*p_args[Is])...));
+		}
+	}
+
+public:
+	static void bind(const StringName &p_class, const StringName &p_name, R (*p_function)(P...), std::vector<Variant> p_defaults) {
+		const int count = int(sizeof...(P));
+		const int min_args = count - int(p_defaults.size());
+		ClassRegistry::bind_static_method(p_class, p_name, min_args, count, [p_function, p_defaults, count](Object *, const Variant **p_args, int p_argcount, GDExtensionCallError &) -> Variant {
+			std::vector<const Variant *> args(size_t(count) + 1, nullptr);
+			for (int i = 0; i < count; i++) {
+				args[size_t(i)] = i < p_argcount ? p_args[i] : &p_defaults[size_t(i - (count - int(p_defaults.size())))];
+			}
+			return _invoke(p_function, args.data(), std::index_sequence_for<P...>{});
+		});
+	}
+};
+
+template <class R, class... P>
+void bind_static_function(const StringName &p_class, const StringName &p_name, R (*p_function)(P...), std::vector<Variant> p_defaults = {}) {
+	StaticMethodBinder<R, P...>::bind(p_class, p_name, p_function, std::move(p_defaults));
+}
+
 } // namespace godot::internal
+
+// Binds the static Class::method under its own name.
+#define STATIC_BIND(m_class, m_method, ...) ::godot::internal::bind_static_function(m_class::get_class_static(), #m_method, &m_class::m_method, ##__VA_ARGS__)
 
 // Binds Class::method under its own name.
 #define SCENE_BIND(m_class, m_method, ...) ::godot::internal::bind_scene_method(m_class::get_class_static(), #m_method, &m_class::m_method, ##__VA_ARGS__)
