@@ -9,10 +9,13 @@
 namespace godot {
 
 class ScriptEditorBase;
+class TabContainer;
 
 namespace internal {
 
 // The scripts open in the script editor, in tab order, and the current tab (-1 when none is open).
+// Each editor's text is held apart from the script's source and from the file: it reaches them
+// only when the editor saves.
 struct ScriptEditorData {
 	struct OpenScript {
 		Ref<Script> script;
@@ -20,6 +23,7 @@ struct ScriptEditorData {
 	};
 	std::vector<OpenScript> open;
 	int current = -1;
+	TabContainer *tabs = nullptr; // holds the editors, one tab each
 };
 
 } // namespace internal

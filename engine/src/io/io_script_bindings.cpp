@@ -84,24 +84,27 @@ void bind_resources() {
 	SCENE_BIND(Resource, emit_changed);
 }
 
+// The class database's singleton stands for the catalogued class ClassDB.
+#define CLASS_DB_BIND(m_method, ...) ::godot::internal::bind_scene_method("ClassDB", #m_method, &ClassDBSingleton::m_method, ##__VA_ARGS__)
+
 void bind_class_db() {
-	SCENE_BIND(ClassDBSingleton, get_class_list);
-	SCENE_BIND(ClassDBSingleton, get_inheriters_from_class);
-	SCENE_BIND(ClassDBSingleton, get_parent_class);
-	SCENE_BIND(ClassDBSingleton, class_exists);
-	SCENE_BIND(ClassDBSingleton, is_parent_class);
-	SCENE_BIND(ClassDBSingleton, can_instantiate);
-	SCENE_BIND(ClassDBSingleton, instantiate);
-	SCENE_BIND(ClassDBSingleton, class_has_signal);
-	SCENE_BIND(ClassDBSingleton, class_get_signal_list, { false });
-	SCENE_BIND(ClassDBSingleton, class_get_property_list, { false });
-	SCENE_BIND(ClassDBSingleton, class_get_property);
-	SCENE_BIND(ClassDBSingleton, class_set_property);
-	SCENE_BIND(ClassDBSingleton, class_has_method, { false });
-	SCENE_BIND(ClassDBSingleton, class_get_method_list, { false });
-	SCENE_BIND(ClassDBSingleton, class_get_integer_constant_list, { false });
-	SCENE_BIND(ClassDBSingleton, class_has_integer_constant);
-	SCENE_BIND(ClassDBSingleton, class_get_integer_constant);
+	CLASS_DB_BIND(get_class_list);
+	CLASS_DB_BIND(get_inheriters_from_class);
+	CLASS_DB_BIND(get_parent_class);
+	CLASS_DB_BIND(class_exists);
+	CLASS_DB_BIND(is_parent_class);
+	CLASS_DB_BIND(can_instantiate);
+	CLASS_DB_BIND(instantiate);
+	CLASS_DB_BIND(class_has_signal);
+	CLASS_DB_BIND(class_get_signal_list, { false });
+	CLASS_DB_BIND(class_get_property_list, { false });
+	CLASS_DB_BIND(class_get_property);
+	CLASS_DB_BIND(class_set_property);
+	CLASS_DB_BIND(class_has_method, { false });
+	CLASS_DB_BIND(class_get_method_list, { false });
+	CLASS_DB_BIND(class_get_integer_constant_list, { false });
+	CLASS_DB_BIND(class_has_integer_constant);
+	CLASS_DB_BIND(class_get_integer_constant);
 }
 
 void bind_project_settings() {
@@ -117,8 +120,11 @@ GODOT_STANDIN_REGISTER_TYPES(register_io_script_bindings, 190) {
 	bind_file_access();
 	bind_dir_access();
 	bind_resources();
-	bind_class_db();
 	bind_project_settings();
+}
+
+GODOT_STANDIN_REGISTER_TYPES(register_class_db_script_bindings, 960) {
+	bind_class_db();
 }
 
 } // namespace godot::internal

@@ -17,6 +17,7 @@ class EditorFileSystem;
 class EditorSelection;
 class Node;
 class Resource;
+class Script;
 class ScriptEditor;
 class VBoxContainer;
 class Window;
@@ -61,6 +62,7 @@ public:
 	String get_current_directory() const;
 	void inspect_object(Object *object, const String &for_property = String(), bool inspector_only = false);
 	void edit_resource(const Ref<Resource> &resource);
+	void edit_script(const Ref<Script> &script, int32_t line = -1, int32_t column = 0, bool grab_focus = true);
 	void edit_node(Node *node);
 	void open_scene_from_path(const String &scene_filepath);
 	void reload_scene_from_path(const String &scene_filepath);

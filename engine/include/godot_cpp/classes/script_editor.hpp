@@ -35,6 +35,13 @@ public:
 
 	// Stand-in internals: what the editor keeps about the open scripts.
 	internal::ScriptEditorData &_script_editor_data() const { return *_sed; }
+	// Opens a script in a tab of its own, or goes to its tab when it is open, and makes it current.
+	void _edit(const Ref<Script> &p_script, int32_t p_line, int32_t p_column, bool p_grab_focus);
+
+private:
+	void _build_tree();
+	int _find_open(const Ref<Script> &p_script) const;
+	void _set_current(int p_index);
 
 protected:
 	static void _bind_methods() {}
