@@ -18,15 +18,20 @@
 #include "quorl_tool_add_node.h"
 #include "quorl_tool_add_resource.h"
 #include "quorl_tool_add_scene.h"
+#include "quorl_tool_attach_script.h"
 #include "quorl_tool_call_result.h"
 #include "quorl_tool_clear_output_logs.h"
 #include "quorl_tool_create_scene.h"
+#include "quorl_tool_create_script.h"
 #include "quorl_tool_delete_node.h"
 #include "quorl_tool_delete_scene.h"
 #include "quorl_tool_duplicate_node.h"
+#include "quorl_tool_edit_file.h"
+#include "quorl_tool_execute_editor_script.h"
 #include "quorl_tool_get_editor_screenshot.h"
 #include "quorl_tool_get_filesystem_tree.h"
 #include "quorl_tool_get_godot_errors.h"
+#include "quorl_tool_get_open_scripts.h"
 #include "quorl_tool_get_project_info.h"
 #include "quorl_tool_get_running_scene_screenshot.h"
 #include "quorl_tool_get_scene_file_content.h"
@@ -43,6 +48,7 @@
 #include "quorl_tool_stop_running_scene.h"
 #include "quorl_tool_uid_to_project_path.h"
 #include "quorl_tool_update_property.h"
+#include "quorl_tool_view_script.h"
 
 using namespace godot;
 
@@ -62,6 +68,8 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetProjectInfo);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetSceneFileContent);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSearchFiles);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolGetOpenScripts);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolViewScript);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetEditorScreenshot);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolGetRunningSceneScreenshot);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolUIDToProjectPath);
@@ -69,12 +77,16 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolAddNode);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolAddResource);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolAddScene);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolCreateScript);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolAttachScript);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolCreateScene);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolEditFile);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolOpenScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolUpdateProperty);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteNode);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolPlayScene);
+	GDREGISTER_INTERNAL_CLASS(QUORLToolExecuteEditorScript);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolClearOutputLogs);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolStopRunningScene);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorPreset);

@@ -6,6 +6,7 @@
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/resource.hpp>
 #include <godot_cpp/classes/script_editor.hpp>
+#include <godot_cpp/classes/text_edit.hpp>
 #include <godot_cpp/classes/v_box_container.hpp>
 
 #include "core/engine_types.h"
@@ -41,6 +42,8 @@ GODOT_STANDIN_REGISTER_TYPES(register_editor_interface_bindings, 470) {
 	SCENE_BIND(EditorInterface, stop_playing_scene);
 	SCENE_BIND(EditorInterface, is_playing_scene);
 	SCENE_BIND(EditorInterface, get_playing_scene);
+	SCENE_BIND(TextEdit, get_saved_version);
+	SCENE_BIND(TextEdit, clear_undo_history);
 	SCENE_BIND(EditorSelection, clear);
 	SCENE_BIND(EditorSelection, add_node);
 	SCENE_BIND(EditorSelection, remove_node);

@@ -1,0 +1,94 @@
+#include "quorl_tool_create_script.h"
+
+#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/variant/packed_string_array.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_DESCRIPTION = "Creates a new script file (or any text file) with exactly the given text: nothing is added to it. "
+							   "Missing folders are created; an existing file is never overwritten. Use attach_script to give a "
+							   "node the script and edit_file to change it later.";
+const char *SCRIPT_PATH = "script_path";
+const char *SCRIPT_PATH_DESCRIPTION = "Project path of the new file, beginning with res:// (e.g. res://scripts/player.gd).";
+const char *CONTENT = "content";
+const char *CONTENT_DESCRIPTION = "The whole text of the new file, e.g. \"extends Node2D\\n\\nfunc _ready():\\n\\tpass\\n\".";
+const char *NOT_WRITTEN_TEXT = "The file could not be written in full (the disk may be full, or the folder write-protected); "
+							   "nothing was kept: ";
+const char *CREATED_TEXT = "Script file created.";
+
+// The folders on the way to a path that do not exist yet, the deepest first.
+PackedStringArray missing_folders(const String &p_path) {
+	PackedStringArray missing;
+	String folder = p_path.get_base_dir();
+	while (!folder.is_empty() && !folder.ends_with("://") && !DirAccess::dir_exists_absolute(folder)) {
+		missing.push_back(folder);
+		folder = folder.get_base_dir();
+	}
+	return missing;
+}
+
+// Removes what a failed creation left: the file, then the folders made for it (only while they are empty).
+void remove_created(const String &p_path, const PackedStringArray &p_folders) {
+	if (FileAccess::file_exists(p_path)) {
+		DirAccess::remove_absolute(p_path);
+	}
+	for (const String &folder : p_folders) {
+		DirAccess::remove_absolute(folder);
+	}
+}
+
+} // namespace
+
+String QUORLToolCreateScript::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolCreateScript::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolCreateScript::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(SCRIPT_PATH)->set_description(SCRIPT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(CONTENT)->set_description(CONTENT_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolCreateScript::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(SCRIPT_PATH);
+	required.push_back(CONTENT);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolCreateScript::execute(const Dictionary &p_arguments) {
+	const String script_path = p_arguments[SCRIPT_PATH];
+	const String content = p_arguments[CONTENT];
+	if (is_invalid_project_path(script_path)) {
+		return make_invalid_path_error(script_path, QUORLBaseTool::COMMON_PATH_LABEL);
+	}
+	if (FileAccess::file_exists(script_path)) {
+		return make_file_exists_error(script_path);
+	}
+	const PackedStringArray made_folders = missing_folders(script_path);
+	ensure_parent_directory(script_path);
+	Ref<FileAccess> file = FileAccess::open(script_path, FileAccess::WRITE);
+	if (file.is_null()) {
+		remove_created(script_path, made_folders);
+		return make_file_write_error(script_path);
+	}
+	file->store_string(content);
+	file->close();
+	// A write reports no failure of its own: the file itself tells.
+	if (!FileAccess::file_exists(script_path) || FileAccess::get_file_as_string(script_path) != content) {
+		remove_created(script_path, made_folders);
+		return make_error_result(String(NOT_WRITTEN_TEXT) + script_path);
+	}
+	refresh_filesystem();
+	return make_success_result(CREATED_TEXT, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

@@ -1,0 +1,156 @@
+#include "quorl_tool_edit_file.h"
+
+#include <godot_cpp/classes/code_edit.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/resource_saver.hpp>
+#include <godot_cpp/classes/script.hpp>
+#include <godot_cpp/classes/script_editor.hpp>
+#include <godot_cpp/classes/script_editor_base.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_DESCRIPTION = "Changes a script file by replacing the one occurrence of old_text with new_text (exact, case-sensitive "
+							   "match; include enough surrounding lines to make it unique). The change is made through the editor's "
+							   "script editor, so the editor's text, the loaded script and the file agree afterwards; edits not yet "
+							   "saved in the editor's text of that file are replaced. An existing empty file is filled with new_text "
+							   "instead (old_text is then not used). Use create_script for a new file.";
+const char *FILE_PATH = "file_path";
+const char *FILE_PATH_DESCRIPTION = "Project path of the file to change, beginning with res:// (e.g. res://player.gd).";
+const char *OLD_TEXT = "old_text";
+const char *OLD_TEXT_DESCRIPTION = "The text to replace; it must occur exactly once in the file (line ends included as the file has them).";
+const char *NEW_TEXT = "new_text";
+const char *NEW_TEXT_DESCRIPTION = "The text that takes its place (may be empty to delete old_text).";
+const char *NOT_FOUND_TEXT = "old_text does not occur in the file; nothing was changed. Read the file with view_script and copy the text exactly.";
+const char *AMBIGUOUS_TEXT = "old_text occurs more than once in the file; nothing was changed. Include more of the surrounding text so that it occurs once.";
+const char *NOT_A_SCRIPT_TEXT = "This file is not empty and does not load as a script, so it cannot be changed through the script editor: ";
+const char *NOT_CURRENT_TEXT = "The file was not changed: after opening it, the script editor's current script is %s, not %s, so the "
+							   "change could not be made through its editor. Open the script in the editor and try again.";
+const char *NO_CODE_EDITOR_TEXT = "The file was not changed: the script editor did not open a text editor for %s, so the change could "
+								  "not be made through it.";
+const char *NOT_SAVED_TEXT = "The file was not changed: saving %s failed (%s); the editor's text and the loaded script were put back "
+							 "as they were.";
+const char *NOT_WRITTEN_TEXT = "The file could not be written in full (the disk may be full, or the file write-protected); it was "
+							   "left empty: ";
+const char *FILLED_TEXT = "The empty file was filled with the new text.";
+const char *REPLACED_TEXT = "The text was replaced; the script editor, the loaded script and the file hold the new text.";
+
+// The editor's code editor of the current script when that script is the file at p_path, or an error result.
+Ref<QUORLToolCallResult> find_code_edit(const String &p_path, CodeEdit *&r_code_edit, Ref<Script> &r_script) {
+	ScriptEditor *script_editor = EditorInterface::get_singleton()->get_script_editor();
+	ScriptEditorBase *editor = script_editor != nullptr ? script_editor->get_current_editor() : nullptr;
+	r_code_edit = editor != nullptr ? Object::cast_to<CodeEdit>(editor->get_base_editor()) : nullptr;
+	r_script = script_editor != nullptr ? script_editor->get_current_script() : Ref<Script>();
+	if (r_script.is_valid() && r_script->get_path() != p_path) {
+		return make_error_result(vformat(NOT_CURRENT_TEXT, r_script->get_path(), p_path));
+	}
+	if (r_code_edit == nullptr || r_script.is_null()) {
+		return make_error_result(vformat(NO_CODE_EDITOR_TEXT, p_path));
+	}
+	return make_success_result(String());
+}
+
+Ref<QUORLToolCallResult> fill_empty_file(const String &p_path, const String &p_text) {
+	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::WRITE);
+	if (file.is_null()) {
+		return make_file_write_error(p_path);
+	}
+	file->store_string(p_text);
+	file->close();
+	if (FileAccess::get_file_as_string(p_path) != p_text) {
+		file = FileAccess::open(p_path, FileAccess::WRITE);
+		return make_error_result(String(NOT_WRITTEN_TEXT) + p_path);
+	}
+	refresh_filesystem();
+	return make_success_result(FILLED_TEXT, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace
+
+String QUORLToolEditFile::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolEditFile::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolEditFile::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(FILE_PATH)->set_description(FILE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(OLD_TEXT)->set_description(OLD_TEXT_DESCRIPTION));
+	parameters.push_back(make_parameter(NEW_TEXT)->set_description(NEW_TEXT_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolEditFile::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(FILE_PATH);
+	required.push_back(OLD_TEXT);
+	required.push_back(NEW_TEXT);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_arguments) {
+	const String path = p_arguments[FILE_PATH];
+	const String old_text = p_arguments[OLD_TEXT];
+	const String new_text = p_arguments[NEW_TEXT];
+	if (is_invalid_project_path(path)) {
+		return make_invalid_path_error(path, QUORLBaseTool::COMMON_PATH_LABEL);
+	}
+	if (!FileAccess::file_exists(path)) {
+		return make_file_not_found_error(path);
+	}
+	Ref<FileAccess> file = FileAccess::open(path, FileAccess::READ);
+	if (file.is_null()) {
+		return make_file_read_error(path);
+	}
+	const String text = file->get_as_text(false);
+	file->close();
+	if (text.is_empty()) {
+		return fill_empty_file(path, new_text);
+	}
+	const int64_t count = old_text.is_empty() ? 0 : text.count(old_text, 0, 0);
+	if (count == 0) {
+		return make_error_result(NOT_FOUND_TEXT);
+	}
+	if (count > 1) {
+		return make_error_result(AMBIGUOUS_TEXT);
+	}
+	const String content = text.replace(old_text, new_text);
+	{
+		const Ref<Script> loaded = ResourceLoader::get_singleton()->load(path, String(), ResourceLoader::CACHE_MODE_REUSE);
+		if (loaded.is_null()) {
+			return make_error_result(String(NOT_A_SCRIPT_TEXT) + path);
+		}
+		EditorInterface::get_singleton()->edit_script(loaded, -1, 0, false);
+	}
+	refresh_filesystem();
+
+	CodeEdit *code_edit = nullptr;
+	Ref<Script> script;
+	const Ref<QUORLToolCallResult> found = find_code_edit(path, code_edit, script);
+	if (found->is_error()) {
+		return found;
+	}
+	const String previous_text = code_edit->get_text();
+	const String previous_source = script->get_source_code();
+	code_edit->set_text(content);
+	script->set_source_code(content);
+	const Error error = ResourceSaver::get_singleton()->save(script, path, ResourceSaver::FLAG_NONE);
+	// The editor's saves do not always report a failure: the file itself tells.
+	if (error != OK || FileAccess::get_file_as_string(path) != content) {
+		code_edit->set_text(previous_text);
+		script->set_source_code(previous_source);
+		const String reason = error != OK ? UtilityFunctions::error_string(error) : String("the file does not hold the new text");
+		return make_error_result(vformat(NOT_SAVED_TEXT, path, reason));
+	}
+	code_edit->tag_saved_version();
+	return make_success_result(REPLACED_TEXT, QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

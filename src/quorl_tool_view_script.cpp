@@ -1,0 +1,57 @@
+#include "quorl_tool_view_script.h"
+
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/script.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *TOOL_DESCRIPTION = "Returns the text of a script file as it is on disk and opens the script in the editor's script "
+							   "editor (without taking the keyboard focus).";
+const char *SCRIPT_PATH = "script_path";
+const char *SCRIPT_PATH_DESCRIPTION = "Project path of the script file, beginning with res:// (e.g. res://player.gd).";
+const char *NOT_A_SCRIPT_TEXT = "This file does not load as a script (a .gd file, for example): ";
+
+} // namespace
+
+String QUORLToolViewScript::get_name() const {
+	return TOOL_NAME;
+}
+
+String QUORLToolViewScript::get_description() const {
+	return TOOL_DESCRIPTION;
+}
+
+TypedArray<QUORLToolParameter> QUORLToolViewScript::get_parameters() const {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(SCRIPT_PATH)->set_description(SCRIPT_PATH_DESCRIPTION));
+	return parameters;
+}
+
+TypedArray<String> QUORLToolViewScript::get_required_parameters() const {
+	TypedArray<String> required;
+	required.push_back(SCRIPT_PATH);
+	return required;
+}
+
+Ref<QUORLToolCallResult> QUORLToolViewScript::execute(const Dictionary &p_arguments) {
+	const String script_path = p_arguments[SCRIPT_PATH];
+	if (is_invalid_project_path(script_path)) {
+		return make_invalid_path_error(script_path, QUORLBaseTool::COMMON_PATH_LABEL);
+	}
+	const Ref<FileAccess> file = FileAccess::open(script_path, FileAccess::READ);
+	if (file.is_null()) {
+		return make_file_not_found_error(script_path);
+	}
+	const Ref<Script> script = ResourceLoader::get_singleton()->load(script_path, String(), ResourceLoader::CACHE_MODE_REUSE);
+	if (script.is_null()) {
+		return make_error_result(String(NOT_A_SCRIPT_TEXT) + script_path);
+	}
+	EditorInterface::get_singleton()->edit_script(script, -1, 0, false);
+	return make_success_result(file->get_as_text(false), QUORLToolCallResult::KIND_TEXT);
+}
+
+} // namespace godot

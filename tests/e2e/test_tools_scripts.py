@@ -1,0 +1,208 @@
+"""End to end: the script tools over HTTP, with the files, the script editor and the scene read back."""
+
+import re
+import unittest
+
+from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+
+CALL_PATH = "/tools/call"
+CONTENT = "content"
+IS_ERROR = "isError"
+
+PLAYER = "extends Node2D\n\nvar speed = 10\n\n\nfunc _ready():\n\tpass\n"
+ENEMY_SCENE = '[gd_scene format=3]\n\n[node name="Enemy" type="Node2D"]\n'
+STARTER = "extends Node\n\n\n# Called when the node enters the scene tree for the first time.\nfunc _ready():\n\tpass\n"
+
+# Reads the script editor's current text, the current script's path and its source.
+EDITOR_STATE = """func run():
+	var script_editor = EditorInterface.get_script_editor()
+	var code = script_editor.get_current_editor().get_base_editor()
+	var script = script_editor.get_current_script()
+	return [script.resource_path, code.get_text(), script.source_code, code.get_version() == code.get_saved_version()]
+"""
+
+
+class ToolsScriptsTest(QuorlTestCase):
+    def setUp(self):
+        super().setUp()
+        self.project.write("player.gd", PLAYER)
+        self.project.write("enemy.tscn", ENEMY_SCENE)
+        self.project.write("notes.txt", "not a script\n")
+        self.project.write("empty.gd", "")
+        self.start_editor()
+        wait_for_port()
+
+    def call(self, tool, **arguments):
+        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
+        self.assertEqual(status, 200, reply)
+        return reply
+
+    def ok(self, tool, **arguments):
+        reply = self.call(tool, **arguments)
+        self.assertFalse(reply[IS_ERROR], reply)
+        return reply[CONTENT]
+
+    def error(self, tool, **arguments):
+        reply = self.call(tool, **arguments)
+        self.assertTrue(reply[IS_ERROR], reply)
+        self.assertTrue(reply[CONTENT].startswith("Error: "), reply)
+        return reply[CONTENT][len("Error: "):]
+
+    def run_code(self, code):
+        answer = self.ok("execute_editor_script", code=code)
+        self.assertTrue(answer.startswith("Result: "), answer)
+        return answer[len("Result: "):]
+
+    def editor_state(self):
+        return self.run_code(EDITOR_STATE)
+
+    # ------------------------------------------------------------------ open scripts and view
+
+    def test_open_scripts_follow_the_script_editor(self):
+        self.assertEqual(self.ok("get_open_scripts"), "No script is open in the script editor.")
+        self.project.write("other.gd", "extends Node\n")
+        self.assertEqual(self.ok("view_script", script_path="res://player.gd"), PLAYER)
+        self.assertEqual(self.ok("view_script", script_path="res://other.gd"), "extends Node\n")
+        self.assertEqual(self.ok("get_open_scripts"),
+                         "=== Script ===\nPath: res://player.gd\n```gdscript\n" + PLAYER + "\n```\n\n"
+                         "=== Script ===\nPath: res://other.gd\n```gdscript\nextends Node\n\n```\n\n")
+        # Viewing an open script again goes to its tab and keeps the order.
+        self.ok("view_script", script_path="res://player.gd")
+        self.assertEqual(self.ok("get_open_scripts").count("=== Script ==="), 2)
+        self.assertTrue(self.editor_state().startswith('["res://player.gd", '))
+
+    def test_view_script_checks_in_order_and_reads_the_disk(self):
+        self.assertIn("'player.gd' is not a project path", self.error("view_script", script_path="player.gd"))
+        self.assertIn("leads outside the project folder", self.error("view_script", script_path="res://../outside.gd"))
+        self.assertEqual(self.error("view_script", script_path="res://missing.gd"), "File not found: res://missing.gd")
+        self.assertEqual(self.error("view_script", script_path="res://enemy.tscn"),
+                         "This file does not load as a script (a .gd file, for example): res://enemy.tscn")
+        # Unsaved text in the editor is not what the tool returns: the file is.
+        self.ok("view_script", script_path="res://player.gd")
+        self.run_code("func run():\n\tEditorInterface.get_script_editor().get_current_editor().get_base_editor().set_text(\"draft\")")
+        self.assertEqual(self.ok("view_script", script_path="res://player.gd"), PLAYER)
+        self.assertEqual(self.editor_state(), '["res://player.gd", "draft", "%s", false]' % PLAYER.replace("\n", "\\n").replace("\t", "\\t"))
+
+    # ------------------------------------------------------------------ create
+
+    def test_create_script_writes_the_text_unchanged(self):
+        self.assertEqual(self.ok("create_script", script_path="res://scripts/deep/new.gd", content="extends Node"),
+                         "Script file created.")
+        self.assertEqual(self.project.read("scripts/deep/new.gd"), "extends Node")
+        self.assertEqual(self.ok("create_script", script_path="res://blank.gd", content=""), "Script file created.")
+        self.assertEqual(self.project.read("blank.gd"), "")
+        self.assertEqual(self.error("create_script", script_path="res://player.gd", content="x"),
+                         "A file already exists at this path; choose another path or delete the file first: res://player.gd")
+        self.assertEqual(self.project.read("player.gd"), PLAYER)
+        self.assertIn("is not a project path", self.error("create_script", script_path="scripts/x.gd", content=""))
+
+    def test_create_script_removes_the_folders_it_made_when_the_file_cannot_be_opened(self):
+        too_long = "x" * 300 + ".gd"
+        answer = self.error("create_script", script_path="res://made/deeper/" + too_long, content="extends Node\n")
+        self.assertEqual(answer, "Could not open the file for writing: res://made/deeper/" + too_long)
+        self.assertFalse(self.project.file("made").exists())
+
+    # ------------------------------------------------------------------ attach
+
+    def test_attach_checks_come_before_any_write(self):
+        self.assertIn("'script_path' is empty", self.error("attach_script", node_path="Main", script_path=""))
+        self.assertIn("No scene is open", self.error("attach_script", node_path="Main", script_path="res://a.gd"))
+        self.assertFalse(self.project.file("a.gd").exists())
+        self.ok("open_scene", scene_path="res://main.tscn")
+        self.assertIn("Node not found in the edited scene", self.error("attach_script", node_path="Nowhere", script_path="res://a.gd"))
+        self.assertFalse(self.project.file("a.gd").exists())
+
+    def test_attach_writes_a_starter_file_or_uses_the_existing_script(self):
+        self.ok("open_scene", scene_path="res://main.tscn")
+        self.assertEqual(self.ok("attach_script", node_path="Label", script_path="res://ui/label.gd"),
+                         "Script file created with a starter text and attached to the node; the scene was saved.")
+        self.assertEqual(self.project.read("ui/label.gd"), STARTER)
+        self.assertEqual(self.ok("attach_script", node_path="Main", script_path="res://player.gd"),
+                         "Script attached to the node; the scene was saved.")
+        scene = self.project.read("main.tscn")
+        self.assertRegex(scene, r'\[ext_resource type="Script" path="res://ui/label.gd" id="(\w+)"\]')
+        self.assertRegex(scene, r'\[ext_resource type="Script" path="res://player.gd" id="(\w+)"\]')
+        self.assertEqual(len(re.findall(r"^script = ExtResource\(", scene, re.M)), 2)
+        self.assertEqual(self.run_code("func run():\n\treturn EditorInterface.get_edited_scene_root().get_script().resource_path"),
+                         "res://player.gd")
+
+    def test_attach_refuses_what_is_not_a_script(self):
+        self.ok("open_scene", scene_path="res://main.tscn")
+        before = self.project.read("main.tscn")
+        self.assertEqual(self.error("attach_script", node_path="Main", script_path="res://enemy.tscn"),
+                         "This file is not a script, so it cannot be attached to a node (a script is a .gd file, for example): "
+                         "res://enemy.tscn")
+        self.assertIn("a new script file can only be a GDScript file",
+                      self.error("attach_script", node_path="Main", script_path="res://new_scene.tscn"))
+        self.assertFalse(self.project.file("new_scene.tscn").exists())
+        self.assertEqual(self.project.read("main.tscn"), before)
+        self.assertEqual(self.run_code("func run():\n\treturn EditorInterface.get_edited_scene_root().get_script()"), "<null>")
+
+    # ------------------------------------------------------------------ edit
+
+    def test_edit_fills_an_empty_file_whatever_the_old_text(self):
+        self.assertEqual(self.ok("edit_file", file_path="res://empty.gd", old_text="anything", new_text="extends Node\n"),
+                         "The empty file was filled with the new text.")
+        self.assertEqual(self.project.read("empty.gd"), "extends Node\n")
+
+    def test_edit_replaces_one_occurrence_through_the_script_editor(self):
+        # A draft in the editor is replaced: the new text comes from the file with the one replacement.
+        self.ok("view_script", script_path="res://player.gd")
+        self.run_code("func run():\n\tEditorInterface.get_script_editor().get_current_editor().get_base_editor().set_text(\"draft\")")
+        self.assertEqual(self.ok("edit_file", file_path="res://player.gd", old_text="var speed = 10", new_text="var speed = 25"),
+                         "The text was replaced; the script editor, the loaded script and the file hold the new text.")
+        expected = PLAYER.replace("10", "25")
+        self.assertEqual(self.project.read("player.gd"), expected)
+        escaped = expected.replace("\n", "\\n").replace("\t", "\\t")
+        self.assertEqual(self.editor_state(), '["res://player.gd", "%s", "%s", true]' % (escaped, escaped))
+
+    def test_edit_refuses_zero_or_several_occurrences_and_non_scripts(self):
+        self.assertIn("does not occur in the file", self.error("edit_file", file_path="res://player.gd", old_text="Speed",
+                                                               new_text="x"))
+        self.assertIn("occurs more than once", self.error("edit_file", file_path="res://player.gd", old_text="\n\n",
+                                                          new_text="\n"))
+        self.assertEqual(self.project.read("player.gd"), PLAYER)
+        self.assertEqual(self.error("edit_file", file_path="res://notes.txt", old_text="not", new_text="now"),
+                         "This file is not empty and does not load as a script, so it cannot be changed through the script "
+                         "editor: res://notes.txt")
+        self.assertEqual(self.project.read("notes.txt"), "not a script\n")
+        self.assertEqual(self.error("edit_file", file_path="res://gone.gd", old_text="a", new_text="b"),
+                         "File not found: res://gone.gd")
+        self.assertEqual(self.ok("get_open_scripts"), "No script is open in the script editor.")
+
+    # ------------------------------------------------------------------ editor scripts
+
+    def test_editor_scripts_return_values_as_text(self):
+        for code, expected in (
+                ("func run():\n\treturn 6 * 7", "42"),
+                ("func run():\n\treturn \"text\"", "text"),
+                ("func run():\n\treturn [1, \"a\", Vector2(1, 2)]", '[1, "a", (1, 2)]'),
+                ("func run():\n\treturn {\"k\": [true, null]}", '{ "k": [true, <null>] }'),
+                ("func run():\n\tpass", "<null>"),
+                ("func run() -> int:\n\treturn helper(2)\n\nfunc helper(x):\n\treturn x + LIMIT\n\nconst LIMIT = 3", "5"),
+                ("func run():\n\treturn [name, get_parent().get_class(), get_tree() != null]",
+                 '[&"QUORLEditorScriptRunner", "QUORLMCPEditorPlugin", true]')):
+            self.assertEqual(self.run_code(code), expected, code)
+        # Each call's runner is gone by the next call: the plugin holds one runner at a time.
+        counts = [self.run_code("func run():\n\treturn get_parent().get_child_count()") for _ in range(2)]
+        self.assertEqual(counts[0], counts[1])
+
+    def test_editor_scripts_change_the_edited_scene(self):
+        self.ok("open_scene", scene_path="res://main.tscn")
+        code = ("func run():\n\tvar root = EditorInterface.get_edited_scene_root()\n\tvar sprite = Sprite2D.new()\n"
+                "\tsprite.name = \"Added\"\n\troot.add_child(sprite)\n\tsprite.owner = root\n\treturn root.get_child_count()")
+        self.assertEqual(self.run_code(code), "2")
+        self.assertIn("Added", self.ok("get_scene_tree"))
+
+    def test_editor_script_refusals_and_runtime_errors(self):
+        self.assertIn('must begin with "func run()"', self.error("execute_editor_script", code="\nfunc run():\n\treturn 1"))
+        self.assertIn('must begin with "func run()"', self.error("execute_editor_script", code="return 1"))
+        answer = self.error("execute_editor_script", code="func run():\n\treturn 1 +")
+        self.assertTrue(answer.startswith("The code does not compile"), answer)
+        self.assertTrue(answer.endswith(": Parse error(43)"), answer)
+        self.assertEqual(self.run_code("func run():\n\tvar d = {}\n\treturn d.missing"), "<null>")
+        self.assertIn("Invalid get index 'missing' (on base: 'Dictionary').", self.ok("get_godot_errors", line_count=20))
+
+
+if __name__ == "__main__":
+    unittest.main()
