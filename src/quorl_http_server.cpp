@@ -1,7 +1,10 @@
 #include "quorl_http_server.h"
 
+#include "quorl_logger.h"
+
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/json.hpp>
+#include <godot_cpp/classes/time.hpp>
 #include <godot_cpp/variant/array.hpp>
 
 #include <vector>
@@ -15,7 +18,9 @@ const char *STATUS_NOT_FOUND = "404 Not Found";
 const char *STATUS_BAD_REQUEST = "400 Bad Request";
 const char *STATUS_FORBIDDEN = "403 Forbidden";
 const char *STATUS_LENGTH_REQUIRED = "411 Length Required";
+const char *STATUS_REQUEST_TIMEOUT = "408 Request Timeout";
 const char *STATUS_CONTENT_TOO_LARGE = "413 Content Too Large";
+const char *STATUS_SERVICE_UNAVAILABLE = "503 Service Unavailable";
 const char *STATUS_HEADERS_TOO_LARGE = "431 Request Header Fields Too Large";
 const char *JSON_CONTENT_TYPE = "application/json; charset=utf-8";
 const char *TEXT_CONTENT_TYPE = "text/plain; charset=utf-8";
@@ -40,8 +45,14 @@ const char *HOST_REFUSED_END_TEXT = "). Address requests to 127.0.0.1:3571 or lo
 const char *ORIGIN_REFUSED_TEXT = "Refused: requests from web pages are not accepted (Origin ";
 const char *ORIGIN_REFUSED_END_TEXT = "). Call this server from a local program that sends no Origin header, or from a page served on 127.0.0.1 or localhost.";
 const char *HEADERS_TOO_LARGE_TEXT = "The request headers are larger than 64 KiB, or the header block never ends with an empty line; send a smaller request.";
-const char *BODY_TOO_LARGE_TEXT = "The request body is larger than 32 MiB; send a smaller body.";
+const char *BODY_TOO_LARGE_TEXT = "The request body is larger than 4 MiB; send a smaller body.";
 const char *BAD_LENGTH_TEXT = "The Content-Length header is not a number of bytes; send the body's size in bytes as a decimal number.";
+const char *REPEATED_HEADER_TEXT = "The request has more than one %s header; send it once.";
+const char *NUL_IN_HEADERS_TEXT = "The request headers hold a NUL character; send them as plain text.";
+const char *SILENT_REQUEST_TEXT = "The request stopped arriving: nothing came for %d seconds. Send the whole request at once.";
+const char *SLOW_REQUEST_TEXT = "The request was not complete within %d seconds. Send the whole request at once.";
+const char *TOO_MANY_CLIENTS_TEXT = "The server has %d open connections, its limit; try again when earlier requests are answered.";
+const char *REPLY_NOT_READ_TEXT = "Client %d dropped: it took %d of the %d bytes of its reply in %d seconds.";
 const char *CHUNKED_TEXT = "Chunked bodies are not accepted; send the body in one piece with a Content-Length header.";
 
 const char *HOST_HEADER = "host";
@@ -92,21 +103,32 @@ bool is_decimal(const String &p_text) {
 }
 
 // The index just past the blank line that ends the header block, or -1 while it has not arrived.
+// As the request parser reads it: lines end with a line feed, and the first line after the request
+// line that holds nothing but white space (CR included) is the blank line.
 int64_t find_header_end(const PackedByteArray &p_bytes) {
 	const uint8_t *data = p_bytes.ptr();
 	const int64_t size = p_bytes.size();
-	for (int64_t i = 0; i + 1 < size; i++) {
+	int64_t line_start = -1;
+	for (int64_t i = 0; i < size; i++) {
 		if (data[i] != '\n') {
 			continue;
 		}
-		if (data[i + 1] == '\n') {
-			return i + 2;
+		if (line_start >= 0) {
+			bool blank = true;
+			for (int64_t j = line_start; j < i && blank; j++) {
+				blank = data[j] <= ' ';
+			}
+			if (blank) {
+				return i + 1;
+			}
 		}
-		if (i >= 1 && data[i - 1] == '\r' && i + 2 < size && data[i + 1] == '\r' && data[i + 2] == '\n') {
-			return i + 3;
-		}
+		line_start = i + 1;
 	}
 	return -1;
+}
+
+uint64_t now_msec() {
+	return Time::get_singleton()->get_ticks_msec();
 }
 
 } // namespace
@@ -168,12 +190,30 @@ void QUORLHTTPServer::accept_connections() {
 	while (tcp_server->is_connection_available()) {
 		Ref<StreamPeerTCP> peer = tcp_server->take_connection();
 		if (peer.is_null()) {
-			continue;
+			// The accept failed (out of file descriptors, for one): try again next frame.
+			break;
 		}
 		std::shared_ptr<ClientInfo> client = std::make_shared<ClientInfo>();
 		client->peer = peer;
-		clients[next_client_id] = client;
+		client->accepted_msec = now_msec();
+		client->received_msec = client->accepted_msec;
+		const int64_t client_id = next_client_id;
 		next_client_id++;
+		const bool at_capacity = int64_t(clients.size()) >= MAX_CLIENTS;
+		clients[client_id] = client;
+		if (!at_capacity) {
+			at_capacity_reported = false;
+			continue;
+		}
+		const String message = vformat(TOO_MANY_CLIENTS_TEXT, MAX_CLIENTS);
+		if (!at_capacity_reported) {
+			at_capacity_reported = true;
+			report_refused_request(message);
+		}
+		Dictionary reply;
+		reply[MESSAGE_KEY] = message;
+		reply[ERROR_KEY] = true;
+		send_and_close(client_id, build_response(STATUS_SERVICE_UNAVAILABLE, escape_json_control_characters(JSON::stringify(reply, "", true, false)), json_content_type));
 	}
 }
 
@@ -187,16 +227,15 @@ void QUORLHTTPServer::process_clients() {
 		if (client->peer.is_valid()) {
 			client->peer->poll();
 		}
-		if (client->peer.is_valid() && !client->closed && client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
-			const int32_t available = client->peer->get_available_bytes();
-			if (available > 0) {
-				const Array received = client->peer->get_data(available);
-				const PackedByteArray bytes = received[1];
-				client->pending.append_array(bytes);
-				read_requests(entry.first, client);
-			}
+		const uint64_t now = now_msec();
+		if (client->peer.is_valid() && client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
+			receive(entry.first, client, now);
 		}
-		if (client->peer.is_null() || client->closed || client->peer->get_status() != StreamPeerTCP::STATUS_CONNECTED) {
+		bool done = client->peer.is_null() || client->peer->get_status() != StreamPeerTCP::STATUS_CONNECTED;
+		if (!done && client->closed) {
+			done = flush_reply(client) || is_reply_overdue(entry.first, client, now);
+		}
+		if (done) {
 			dropped.push_back(entry.first);
 		}
 	}
@@ -213,6 +252,58 @@ void QUORLHTTPServer::process_clients() {
 	}
 }
 
+void QUORLHTTPServer::receive(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client, uint64_t p_now) {
+	const int32_t available = p_client->peer->get_available_bytes();
+	if (available > 0) {
+		const Array received = p_client->peer->get_data(available);
+		if (p_client->closed) {
+			// Answered: what the client sends on is read only so that closing does not reset the connection.
+			return;
+		}
+		const PackedByteArray bytes = received[1];
+		p_client->pending.append_array(bytes);
+		p_client->received_msec = p_now;
+		read_requests(p_client_id, p_client);
+	}
+	if (!p_client->closed && !p_client->dispatched) {
+		check_request_deadline(p_client_id, p_client, p_now);
+	}
+}
+
+void QUORLHTTPServer::check_request_deadline(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client, uint64_t p_now) {
+	if (p_now - p_client->received_msec > REQUEST_SILENCE_MSEC) {
+		refuse_request(p_client_id, STATUS_REQUEST_TIMEOUT, vformat(SILENT_REQUEST_TEXT, int64_t(REQUEST_SILENCE_MSEC / 1000)));
+	} else if (p_now - p_client->accepted_msec > REQUEST_TOTAL_MSEC) {
+		refuse_request(p_client_id, STATUS_REQUEST_TIMEOUT, vformat(SLOW_REQUEST_TEXT, int64_t(REQUEST_TOTAL_MSEC / 1000)));
+	}
+}
+
+bool QUORLHTTPServer::flush_reply(const std::shared_ptr<ClientInfo> &p_client) {
+	const int64_t size = p_client->outgoing.size();
+	if (p_client->outgoing_sent < size && p_client->peer.is_valid() && p_client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
+		const PackedByteArray rest = p_client->outgoing_sent == 0 ? p_client->outgoing : p_client->outgoing.slice(p_client->outgoing_sent);
+		const Array written = p_client->peer->put_partial_data(rest);
+		if (int64_t(written[0]) == OK) {
+			p_client->outgoing_sent += int64_t(written[1]);
+		} else {
+			p_client->outgoing_sent = size;
+		}
+	}
+	if (p_client->outgoing_sent < size) {
+		return false;
+	}
+	p_client->outgoing = PackedByteArray();
+	return true;
+}
+
+bool QUORLHTTPServer::is_reply_overdue(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client, uint64_t p_now) {
+	if (p_now - p_client->replied_msec <= REPLY_DEADLINE_MSEC) {
+		return false;
+	}
+	report_dropped_client(vformat(REPLY_NOT_READ_TEXT, p_client_id, p_client->outgoing_sent, p_client->outgoing.size(), int64_t(REPLY_DEADLINE_MSEC / 1000)));
+	return true;
+}
+
 void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client) {
 	while (!p_client->closed && !p_client->pending.is_empty()) {
 		const int64_t header_end = find_header_end(p_client->pending);
@@ -223,7 +314,13 @@ void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<C
 			return;
 		}
 
-		Ref<QUORLReceivedHTTPRequest> head = memnew(QUORLReceivedHTTPRequest(p_client->pending.slice(0, header_end).get_string_from_utf8()));
+		const PackedByteArray head_bytes = p_client->pending.slice(0, header_end);
+		Ref<QUORLReceivedHTTPRequest> head = memnew(QUORLReceivedHTTPRequest(head_bytes.get_string_from_utf8()));
+		const String framing_error = check_framing(head_bytes, head);
+		if (!framing_error.is_empty()) {
+			refuse_request(p_client_id, STATUS_BAD_REQUEST, framing_error);
+			return;
+		}
 		// A foreign sender is refused before its body is read.
 		const String refusal = check_request_source(head);
 		if (!refusal.is_empty()) {
@@ -234,7 +331,8 @@ void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<C
 			refuse_request(p_client_id, STATUS_LENGTH_REQUIRED, CHUNKED_TEXT);
 			return;
 		}
-		int64_t request_size = p_client->pending.size();
+		// Without Content-Length there is no body: the request ends with its header block.
+		int64_t request_size = header_end;
 		if (head->headers.has(LENGTH_HEADER)) {
 			const String length_text = head->headers[LENGTH_HEADER];
 			if (!is_decimal(length_text) || length_text.length() > 12) {
@@ -253,12 +351,12 @@ void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<C
 			}
 		}
 
-		const String text = p_client->pending.slice(0, request_size).get_string_from_utf8();
+		head->body = p_client->pending.slice(header_end, request_size).get_string_from_utf8();
 		p_client->pending = p_client->pending.slice(request_size);
 		p_client->continue_sent = false;
-		Ref<QUORLReceivedHTTPRequest> request = memnew(QUORLReceivedHTTPRequest(text));
-		p_client->request = request;
-		handle_request(p_client_id, request);
+		p_client->dispatched = true;
+		p_client->request = head;
+		handle_request(p_client_id, head);
 	}
 }
 
@@ -274,17 +372,31 @@ void QUORLHTTPServer::send_continue(const std::shared_ptr<ClientInfo> &p_client,
 	p_client->peer->put_data(String(CONTINUE_RESPONSE).to_utf8_buffer());
 }
 
+String QUORLHTTPServer::check_framing(const PackedByteArray &p_head_bytes, const Ref<QUORLReceivedHTTPRequest> &p_head) const {
+	if (p_head_bytes.has(0)) {
+		return NUL_IN_HEADERS_TEXT;
+	}
+	// The checks of the source must see the one value that every reader of the request sees.
+	const char *checked[][2] = { { HOST_HEADER, "Host" }, { ORIGIN_HEADER, "Origin" } };
+	for (const auto &header : checked) {
+		if (p_head->repeated_headers.has(header[0])) {
+			return vformat(REPEATED_HEADER_TEXT, header[1]);
+		}
+	}
+	return String();
+}
+
 String QUORLHTTPServer::check_request_source(const Ref<QUORLReceivedHTTPRequest> &p_request) const {
 	if (p_request->headers.has(HOST_HEADER)) {
 		const String host = p_request->headers[HOST_HEADER];
 		if (!is_loopback_host(host, port)) {
-			return String(HOST_REFUSED_TEXT) + host + String(HOST_REFUSED_END_TEXT);
+			return String(HOST_REFUSED_TEXT) + QUORLLogger::clip_client_text(host) + String(HOST_REFUSED_END_TEXT);
 		}
 	}
 	if (p_request->headers.has(ORIGIN_HEADER)) {
 		const String origin = p_request->headers[ORIGIN_HEADER];
 		if (!is_loopback_origin(origin)) {
-			return String(ORIGIN_REFUSED_TEXT) + origin + String(ORIGIN_REFUSED_END_TEXT);
+			return String(ORIGIN_REFUSED_TEXT) + QUORLLogger::clip_client_text(origin) + String(ORIGIN_REFUSED_END_TEXT);
 		}
 	}
 	return String();
@@ -295,7 +407,7 @@ void QUORLHTTPServer::refuse_request(int64_t p_client_id, const String &p_status
 	Dictionary reply;
 	reply[MESSAGE_KEY] = p_message;
 	reply[ERROR_KEY] = true;
-	send_and_close(p_client_id, build_response(p_status, JSON::stringify(reply, "", true, false), json_content_type));
+	send_and_close(p_client_id, build_response(p_status, escape_json_control_characters(JSON::stringify(reply, "", true, false)), json_content_type));
 }
 
 bool QUORLHTTPServer::is_loopback_host(const String &p_host, int32_t p_port) {
@@ -332,7 +444,42 @@ void QUORLHTTPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceive
 }
 
 void QUORLHTTPServer::send_json(int64_t p_client_id, const Dictionary &p_data) {
-	send_and_close(p_client_id, build_response(status_ok, JSON::stringify(p_data, "", true, false), json_content_type));
+	send_and_close(p_client_id, build_response(status_ok, escape_json_control_characters(JSON::stringify(p_data, "", true, false)), json_content_type));
+}
+
+String QUORLHTTPServer::escape_json_control_characters(const String &p_json) {
+	const char32_t *characters = p_json.ptr();
+	const int64_t length = p_json.length();
+	String escaped;
+	int64_t run_start = 0;
+	bool in_string = false;
+	for (int64_t i = 0; i < length; i++) {
+		const char32_t c = characters[i];
+		if (c == '"') {
+			in_string = !in_string;
+			continue;
+		}
+		if (!in_string) {
+			continue;
+		}
+		if (c == '\\') {
+			// An escape: only \v is not JSON's; the others are kept.
+			if (i + 1 < length && characters[i + 1] == 'v') {
+				escaped += p_json.substr(run_start, i - run_start) + String("\\u000b");
+				run_start = i + 2;
+			}
+			i++;
+			continue;
+		}
+		if (c < 0x20) {
+			escaped += p_json.substr(run_start, i - run_start) + String("\\u") + String::num_int64(int64_t(c), 16).pad_zeros(4);
+			run_start = i + 1;
+		}
+	}
+	if (run_start == 0) {
+		return p_json;
+	}
+	return escaped + p_json.substr(run_start);
 }
 
 void QUORLHTTPServer::send_text(int64_t p_client_id, const String &p_text) {
@@ -357,13 +504,18 @@ void QUORLHTTPServer::send_and_close(int64_t p_client_id, const String &p_respon
 		return;
 	}
 	const std::shared_ptr<ClientInfo> client = found->second;
-	if (client->peer.is_null()) {
+	// One reply per connection; a client that has gone gets none.
+	if (client->peer.is_null() || client->closed) {
 		return;
 	}
-	client->peer->put_data(p_response.to_utf8_buffer());
-	if (clients.count(p_client_id) > 0) {
+	client->closed = true;
+	client->pending = PackedByteArray();
+	client->outgoing = p_response.to_utf8_buffer();
+	client->outgoing_sent = 0;
+	client->replied_msec = now_msec();
+	// What the socket does not take now is written by the next frames.
+	if (flush_reply(client)) {
 		client->peer->disconnect_from_host();
-		client->closed = true;
 	}
 }
 

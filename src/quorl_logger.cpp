@@ -28,6 +28,11 @@ const char *SEPARATOR_BEFORE_TIME = " [";
 const char *SEPARATOR_BEFORE_NAME = "] [";
 const char *SEPARATOR_BEFORE_MESSAGE = "] ";
 
+const char *CLIPPED_TEXT = "%s... (%d more characters)";
+const char *ARCHIVE_INCOMPLETE_TEXT = "QUORL MCP: the log was not archived: the copy %s does not hold all of the log (%d of %d bytes read back). The log keeps its lines; the next editor start tries again.";
+const char *ARCHIVE_FAILED_TEXT = "QUORL MCP: the log was not archived: copying it to %s failed (%s). The log keeps its lines; the next editor start tries again.";
+const int64_t COMPARE_CHUNK_BYTES = 64 * 1024;
+
 QUORLLogger::ClockFunction clock_override = nullptr;
 
 QUORLLogger::Clock::time_point read_clock() {
@@ -62,6 +67,37 @@ String zero_padded(int64_t p_value, int64_t p_digits) {
 	return String::num_int64(p_value).pad_zeros(p_digits);
 }
 
+// Whether the copy has the original's size and bytes, read back in chunks; r_matching is the
+// number of leading bytes that agree.
+bool holds_whole_file(const String &p_copy, const String &p_original, int64_t &r_matching, int64_t &r_size) {
+	r_matching = 0;
+	r_size = 0;
+	Ref<FileAccess> original = FileAccess::open(p_original, FileAccess::READ);
+	Ref<FileAccess> copy = FileAccess::open(p_copy, FileAccess::READ);
+	if (original.is_null() || copy.is_null()) {
+		return false;
+	}
+	r_size = int64_t(original->get_length());
+	while (r_matching < r_size) {
+		const PackedByteArray expected = original->get_buffer(COMPARE_CHUNK_BYTES);
+		const PackedByteArray found = copy->get_buffer(expected.size());
+		if (expected.is_empty()) {
+			break;
+		}
+		const uint8_t *expected_bytes = expected.ptr();
+		const uint8_t *found_bytes = found.ptr();
+		int64_t i = 0;
+		while (i < found.size() && found_bytes[i] == expected_bytes[i]) {
+			i++;
+		}
+		r_matching += i;
+		if (i < expected.size()) {
+			return false;
+		}
+	}
+	return r_matching == r_size && copy->get_length() == uint64_t(r_size);
+}
+
 } // namespace
 
 void QUORLLogger::_bind_methods() {
@@ -90,13 +126,23 @@ void QUORLLogger::write_log(const String &p_level, const String &p_message, bool
 		} else if (p_level == String(LEVEL_INFO)) {
 			decoration = DECORATION_INFO;
 		}
-		String echo = decoration + p_level + String(SEPARATOR_BEFORE_TIME) + format_echo_time(read_clock()) + String(SEPARATOR_BEFORE_NAME) + name + String(SEPARATOR_BEFORE_MESSAGE) + p_message;
+		String echo = decoration + p_level + String(SEPARATOR_BEFORE_TIME) + format_echo_time(read_clock()) + String(SEPARATOR_BEFORE_NAME) + escape_bbcode(name) + String(SEPARATOR_BEFORE_MESSAGE) + escape_bbcode(escape_control_characters(p_message));
 		UtilityFunctions::print_rich(echo);
 	}
 
 	Ref<FileAccess> file = FileAccess::open(LOG_PATH, FileAccess::READ_WRITE);
 	if (file.is_valid()) {
+		const uint64_t length = file->get_length();
+		// An entry cut short (a full disk) must not have the next one appended to it.
+		bool ends_line = true;
+		if (length > 0) {
+			file->seek(length - 1);
+			ends_line = file->get_8() == '\n';
+		}
 		file->seek_end(0);
+		if (!ends_line) {
+			file->store_8('\n');
+		}
 	} else {
 		// Creating the file truncates it, so an existing log that cannot be appended to is left alone.
 		if (FileAccess::file_exists(LOG_PATH)) {
@@ -109,7 +155,7 @@ void QUORLLogger::write_log(const String &p_level, const String &p_message, bool
 		}
 	}
 
-	String line = format_file_time(read_clock()) + String(" ") + p_level + String(" [") + name + String("] ") + p_message;
+	String line = format_file_time(read_clock()) + String(" ") + p_level + String(" [") + name + String("] ") + escape_control_characters(p_message);
 	file->store_line(line);
 	file->close();
 }
@@ -133,6 +179,55 @@ String QUORLLogger::format_echo_time(Clock::time_point p_time) {
 String QUORLLogger::make_archive_path(const String &p_log_path, int32_t p_year, int32_t p_month, int32_t p_day) {
 	String date = zero_padded(p_year, 4) + String("-") + zero_padded(p_month, 2) + String("-") + zero_padded(p_day, 2);
 	return p_log_path.get_basename() + String("-") + date + String(".") + p_log_path.get_extension();
+}
+
+String QUORLLogger::clip_client_text(const String &p_text) {
+	if (p_text.length() <= CLIENT_TEXT_CHARACTERS) {
+		return p_text;
+	}
+	return vformat(CLIPPED_TEXT, p_text.substr(0, CLIENT_TEXT_CHARACTERS), p_text.length() - CLIENT_TEXT_CHARACTERS);
+}
+
+String QUORLLogger::escape_control_characters(const String &p_text) {
+	const char32_t *characters = p_text.ptr();
+	const int64_t length = p_text.length();
+	int64_t first = 0;
+	while (first < length && characters[first] >= 0x20 && characters[first] != 0x7f) {
+		first++;
+	}
+	if (first == length) {
+		return p_text;
+	}
+	String escaped = p_text.substr(0, first);
+	int64_t run_start = first;
+	for (int64_t i = first; i < length; i++) {
+		const char32_t c = characters[i];
+		if (c >= 0x20 && c != 0x7f) {
+			continue;
+		}
+		escaped += p_text.substr(run_start, i - run_start);
+		run_start = i + 1;
+		switch (c) {
+			case '\n':
+				escaped += "\\n";
+				break;
+			case '\r':
+				escaped += "\\r";
+				break;
+			case '\t':
+				escaped += "\\t";
+				break;
+			default:
+				escaped += String("\\u") + String::num_int64(int64_t(c), 16).pad_zeros(4);
+				break;
+		}
+	}
+	escaped += p_text.substr(run_start);
+	return escaped;
+}
+
+String QUORLLogger::escape_bbcode(const String &p_text) {
+	return p_text.replace("[", "[lb]");
 }
 
 void QUORLLogger::set_clock_for_testing(ClockFunction p_clock) {
@@ -174,7 +269,17 @@ void rotate_log_file() {
 	}
 	ProjectSettings *settings = ProjectSettings::get_singleton();
 	Error err = DirAccess::copy_absolute(settings->globalize_path(log_path), settings->globalize_path(archive_path), -1);
-	if (err != OK) {
+	// A copy that failed or was cut short (a full disk) is removed, so that the next start tries
+	// again, and the log keeps its lines.
+	int64_t archived = 0;
+	int64_t log_size = 0;
+	if (err != OK || !holds_whole_file(archive_path, log_path, archived, log_size)) {
+		if (FileAccess::file_exists(archive_path)) {
+			DirAccess::remove_absolute(settings->globalize_path(archive_path));
+		}
+		const String message = err != OK ? vformat(ARCHIVE_FAILED_TEXT, archive_path, UtilityFunctions::error_string(err)) : vformat(ARCHIVE_INCOMPLETE_TEXT, archive_path, archived, log_size);
+		// Shown, not logged: a line in the log would make it today's, and no start today would retry.
+		UtilityFunctions::printerr(message);
 		return;
 	}
 	Ref<FileAccess> file = FileAccess::open(log_path, FileAccess::WRITE);

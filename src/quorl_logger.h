@@ -45,6 +45,15 @@ public:
 	// The dated archive path of a log path: "x.log" of 5 March 2025 -> "x-2025-03-05.log".
 	static String make_archive_path(const String &p_log_path, int32_t p_year, int32_t p_month, int32_t p_day);
 
+	// How many characters of a client's text a log line or an output line takes.
+	static constexpr int64_t CLIENT_TEXT_CHARACTERS = 200;
+	// A client's text as a log line takes it: its first characters, then the number left out.
+	static String clip_client_text(const String &p_text);
+	// Control characters written as visible escapes (\n, \r, \t, \u00XX), so one entry stays one line.
+	static String escape_control_characters(const String &p_text);
+	// Text shown literally by the output's rich-text print: every "[" becomes "[lb]".
+	static String escape_bbcode(const String &p_text);
+
 	// Replaces the wall clock (tests only); nullptr restores it.
 	static void set_clock_for_testing(ClockFunction p_clock);
 };
@@ -52,7 +61,8 @@ public:
 // A logger bound to a component name.
 Ref<QUORLLogger> make_logger(const String &p_name);
 
-// Archives the log file under the date of its last write when that was before today (UTC), then empties it.
+// Archives the log file under the date of its last write when that was before today (UTC), then
+// empties it once the archive is read back whole.
 void rotate_log_file();
 
 } // namespace godot

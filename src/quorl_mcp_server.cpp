@@ -215,6 +215,10 @@ void QUORLMCPServer::report_refused_request(const String &p_message) {
 	logger->log_error(String(REFUSED_LOG_TEXT) + p_message, true);
 }
 
+void QUORLMCPServer::report_dropped_client(const String &p_message) {
+	logger->log_error(p_message, true);
+}
+
 void QUORLMCPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request) {
 	const String &path = p_request->path;
 	const String &method = p_request->method;
@@ -272,19 +276,19 @@ void QUORLMCPServer::handle_tool_call(int64_t p_client_id, const Ref<QUORLReceiv
 	}
 	const Variant data = json->get_data();
 	if (data.get_type() != Variant::DICTIONARY) {
-		logger->log_error(String(NOT_OBJECT_LOG_TEXT) + body, true);
+		logger->log_error(String(NOT_OBJECT_LOG_TEXT) + QUORLLogger::clip_client_text(body), true);
 		send_tool_error(p_client_id, TOOL_NOT_OBJECT_TEXT, EVENT_NOT_AN_OBJECT, Dictionary());
 		return;
 	}
 	const Dictionary call = data;
 	if (!call.has(CALL_NAME_KEY)) {
-		logger->log_error(String(MISSING_NAME_LOG_TEXT) + body, true);
+		logger->log_error(String(MISSING_NAME_LOG_TEXT) + QUORLLogger::clip_client_text(body), true);
 		send_tool_error(p_client_id, TOOL_MISSING_NAME_TEXT, EVENT_MISSING_NAME, Dictionary());
 		return;
 	}
 	const String tool_name = call[CALL_NAME_KEY].stringify();
 	if (!call.has(CALL_ARGUMENTS_KEY)) {
-		logger->log_error(String(MISSING_ARGUMENTS_LOG_TEXT) + body, true);
+		logger->log_error(String(MISSING_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(body), true);
 		send_tool_error(p_client_id, TOOL_MISSING_ARGUMENTS_TEXT, tool_name, make_event_extra(EVENT_MISSING_ARGUMENTS));
 		return;
 	}
@@ -293,12 +297,13 @@ void QUORLMCPServer::handle_tool_call(int64_t p_client_id, const Ref<QUORLReceiv
 	if (arguments_value.get_type() == Variant::DICTIONARY) {
 		arguments = arguments_value;
 	}
-	logger->log_info(String(TOOL_CALL_LOG_TEXT) + tool_name + String(TOOL_CALL_ARGUMENTS_LOG_TEXT) + UtilityFunctions::var_to_str(arguments), true);
+	logger->log_info(String(TOOL_CALL_LOG_TEXT) + QUORLLogger::clip_client_text(tool_name) + String(TOOL_CALL_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(arguments)), true);
 
 	const Ref<QUORLBaseTool> tool = tool_manager.is_valid() ? tool_manager->get_tool(tool_name) : Ref<QUORLBaseTool>();
 	if (tool.is_null()) {
-		logger->log_error(String(UNKNOWN_TOOL_LOG_TEXT) + tool_name, true);
-		send_tool_error(p_client_id, String(UNKNOWN_TOOL_TEXT) + tool_name, tool_name, make_event_extra(EVENT_UNKNOWN_TOOL));
+		const String clipped_name = QUORLLogger::clip_client_text(tool_name);
+		logger->log_error(String(UNKNOWN_TOOL_LOG_TEXT) + clipped_name, true);
+		send_tool_error(p_client_id, String(UNKNOWN_TOOL_TEXT) + clipped_name, clipped_name, make_event_extra(EVENT_UNKNOWN_TOOL));
 		return;
 	}
 
@@ -329,7 +334,7 @@ void QUORLMCPServer::handle_tool_call(int64_t p_client_id, const Ref<QUORLReceiv
 		}
 		const String name = parameter->get_name();
 		const String type = parameter->get_type();
-		const String value_text = value.stringify();
+		const String value_text = QUORLLogger::clip_client_text(value.stringify());
 		logger->log_error(String(WRONG_TYPE_LOG_TEXT) + name + String(WRONG_TYPE_LOG_TYPE_TEXT) + type + String(WRONG_TYPE_LOG_VALUE_TEXT) + value_text, true);
 		send_tool_error(p_client_id, String(WRONG_TYPE_TEXT) + name + String(WRONG_TYPE_TYPE_TEXT) + type + String(WRONG_TYPE_VALUE_TEXT) + value_text, tool_name, make_event_extra(String(EVENT_WRONG_TYPE) + name + String(EVENT_WRONG_TYPE_EXPECTED) + type));
 		return;
@@ -357,7 +362,7 @@ void QUORLMCPServer::on_tool_result(const Ref<QUORLToolCallResult> &p_result, co
 
 	const String reply_text = p_result->get_reply_text();
 	if (p_result->is_error()) {
-		logger->log_error(String(TOOL_FAILED_LOG_TEXT) + elapsed_text + String(ELAPSED_LOG_TEXT) + reply_text, true);
+		logger->log_error(String(TOOL_FAILED_LOG_TEXT) + elapsed_text + String(ELAPSED_LOG_TEXT) + QUORLLogger::clip_client_text(reply_text), true);
 	} else {
 		String logged = reply_text;
 		if (p_result->get_kind() == QUORLToolCallResult::KIND_IMAGE && reply_text.length() > LOGGED_IMAGE_CHARACTERS) {
@@ -406,14 +411,14 @@ void QUORLMCPServer::handle_named_item(int64_t p_client_id, const Ref<QUORLRecei
 	}
 	const Variant data = json->get_data();
 	if (data.get_type() != Variant::DICTIONARY) {
-		logger->log_error(String(NOT_OBJECT_LOG_TEXT) + body, true);
+		logger->log_error(String(NOT_OBJECT_LOG_TEXT) + QUORLLogger::clip_client_text(body), true);
 		send_message(p_client_id, ITEM_NOT_OBJECT_TEXT, true);
 		report_named_item_event(EVENT_NOT_AN_OBJECT, false, Dictionary());
 		return;
 	}
 	const Dictionary request = data;
 	if (!request.has(ITEM_NAME_KEY)) {
-		logger->log_error(String(MISSING_NAME_LOG_TEXT) + body, true);
+		logger->log_error(String(MISSING_NAME_LOG_TEXT) + QUORLLogger::clip_client_text(body), true);
 		send_message(p_client_id, ITEM_MISSING_NAME_TEXT, true);
 		report_named_item_event(EVENT_MISSING_NAME, false, Dictionary());
 		return;
@@ -424,12 +429,12 @@ void QUORLMCPServer::handle_named_item(int64_t p_client_id, const Ref<QUORLRecei
 	if (arguments_value.get_type() == Variant::ARRAY) {
 		arguments = arguments_value;
 	}
-	logger->log_info(String(NAMED_ITEM_ARGUMENTS_LOG_TEXT) + item_name + String(NAMED_ITEM_ARGUMENTS_LOG_MIDDLE_TEXT) + UtilityFunctions::var_to_str(arguments), true);
+	logger->log_info(String(NAMED_ITEM_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(item_name) + String(NAMED_ITEM_ARGUMENTS_LOG_MIDDLE_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(arguments)), true);
 
 	if (item_name != PROMPT_NAME) {
 		logger->log_info(NAMED_ITEM_UNKNOWN_LOG_TEXT, true);
 		send_message(p_client_id, UNKNOWN_ITEM_TEXT, true);
-		report_named_item_event(item_name, false, make_event_extra(EVENT_UNKNOWN_PROMPT));
+		report_named_item_event(QUORLLogger::clip_client_text(item_name), false, make_event_extra(EVENT_UNKNOWN_PROMPT));
 		return;
 	}
 
@@ -460,12 +465,12 @@ void QUORLMCPServer::handle_client_info(int64_t p_client_id, const Ref<QUORLRece
 	}
 	const Variant data = json->get_data();
 	if (data.get_type() != Variant::DICTIONARY) {
-		logger->log_error(String(NOT_OBJECT_LOG_TEXT) + body, true);
+		logger->log_error(String(NOT_OBJECT_LOG_TEXT) + QUORLLogger::clip_client_text(body), true);
 		send_message(p_client_id, CLIENT_NOT_OBJECT_TEXT, true);
 		return;
 	}
 	const Dictionary description = data;
-	logger->log_info(String(CLIENT_INFO_BODY_LOG_TEXT) + UtilityFunctions::var_to_str(description), true);
+	logger->log_info(String(CLIENT_INFO_BODY_LOG_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(description)), true);
 
 	const String first = description.get(client_key_1, String()).stringify();
 	const String second = description.get(client_key_2, String()).stringify();
@@ -478,7 +483,7 @@ void QUORLMCPServer::handle_client_info(int64_t p_client_id, const Ref<QUORLRece
 		properties[client_key_3] = third;
 	}
 	if (!first.is_empty()) {
-		logger->log_info(String(CLIENT_CONNECTED_LOG_TEXT) + first, false);
+		logger->log_info(String(CLIENT_CONNECTED_LOG_TEXT) + QUORLLogger::clip_client_text(first), false);
 		properties[client_key_1] = first;
 		report_client_info(properties);
 	}
@@ -508,7 +513,7 @@ void QUORLMCPServer::send_message(int64_t p_client_id, const String &p_message, 
 
 void QUORLMCPServer::log_parse_error(int32_t p_line, const String &p_message, const String &p_body) {
 	logger->log_error(String(PARSE_ERROR_LOG_TEXT) + String::num_int64(p_line) + String(": ") + p_message, true);
-	logger->log_error(String(BODY_LOG_TEXT) + p_body, true);
+	logger->log_error(String(BODY_LOG_TEXT) + QUORLLogger::clip_client_text(p_body), true);
 }
 
 void QUORLMCPServer::report_tool_event(const String &p_tool_name, bool p_success, int32_t p_elapsed_msec, const Dictionary &p_extra) {

@@ -61,6 +61,7 @@ protected:
 	bool update_dock_status();
 
 	void report_refused_request(const String &p_message) override;
+	void report_dropped_client(const String &p_message) override;
 
 public:
 	QUORLMCPEditorPlugin *editor_plugin = nullptr;

@@ -5,40 +5,58 @@
 namespace godot {
 
 QUORLReceivedHTTPRequest::QUORLReceivedHTTPRequest(const String &p_text) {
-	const PackedStringArray lines = p_text.split("\r\n", true, 0);
-	if (lines.is_empty()) {
+	// Lines end with CRLF or a bare LF; the header block ends at the first blank line.
+	int64_t line_start = 0;
+	int64_t line_index = 0;
+	while (line_start <= p_text.length()) {
+		const int64_t line_feed = p_text.find("\n", line_start);
+		const int64_t line_end = line_feed < 0 ? p_text.length() : line_feed;
+		String line = p_text.substr(line_start, line_end - line_start);
+		if (line.ends_with("\r")) {
+			line = line.substr(0, line.length() - 1);
+		}
+		if (line_index == 0) {
+			parse_request_line(line);
+		} else if (line.strip_edges(true, true).is_empty()) {
+			if (line_feed >= 0) {
+				body = p_text.substr(line_feed + 1);
+			}
+			return;
+		} else {
+			parse_header_line(line);
+		}
+		if (line_feed < 0) {
+			return;
+		}
+		line_start = line_feed + 1;
+		line_index++;
+	}
+}
+
+void QUORLReceivedHTTPRequest::parse_request_line(const String &p_line) {
+	const PackedStringArray request_line = p_line.split(" ", true, 0);
+	if (request_line.size() < 3) {
 		return;
 	}
-
-	const PackedStringArray request_line = lines[0].split(" ", true, 0);
-	if (request_line.size() >= 3) {
-		method = request_line[0];
-		const PackedStringArray target = request_line[1].strip_edges(true, true).split("?", true, 1);
-		path = target[0];
-		if (target.size() == 2) {
-			query = parse_query_string(target[1]);
-		}
-		version = request_line[2];
+	method = request_line[0];
+	const PackedStringArray target = request_line[1].strip_edges(true, true).split("?", true, 1);
+	path = target[0];
+	if (target.size() == 2) {
+		query = parse_query_string(target[1]);
 	}
+	version = request_line[2];
+}
 
-	int64_t blank_line = -1;
-	for (int64_t i = 1; i < lines.size(); i++) {
-		const String &line = lines[i];
-		if (line.strip_edges(true, true).is_empty()) {
-			blank_line = i;
-			break;
-		}
-		const int64_t colon = line.find(":");
-		if (colon < 0) {
-			continue;
-		}
-		const String name = line.substr(0, colon).strip_edges(true, true).to_lower();
-		headers[name] = line.substr(colon + 1).strip_edges(true, true);
+void QUORLReceivedHTTPRequest::parse_header_line(const String &p_line) {
+	const int64_t colon = p_line.find(":");
+	if (colon < 0) {
+		return;
 	}
-
-	if (blank_line >= 0 && blank_line + 1 < lines.size()) {
-		body = String("\r\n").join(lines.slice(blank_line + 1, 2147483647));
+	const String name = p_line.substr(0, colon).strip_edges(true, true).to_lower();
+	if (headers.has(name) && !repeated_headers.has(name)) {
+		repeated_headers.push_back(name);
 	}
+	headers[name] = p_line.substr(colon + 1).strip_edges(true, true);
 }
 
 Dictionary QUORLReceivedHTTPRequest::parse_query_string(const String &p_query) {

@@ -3,16 +3,21 @@
 
 #include <godot_cpp/classes/ref_counted.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/string.hpp>
 
 namespace godot {
 
-// One HTTP request, parsed from its whole text. Header names are lower-cased; query values are decoded texts.
+// One HTTP request, parsed from its whole text. Lines end with CRLF or a bare LF. Header names are
+// lower-cased (a repeated name keeps its last value); query values are decoded texts.
 class QUORLReceivedHTTPRequest : public RefCounted {
 	GDCLASS(QUORLReceivedHTTPRequest, RefCounted)
 
 protected:
 	static void _bind_methods() {}
+
+	void parse_request_line(const String &p_line);
+	void parse_header_line(const String &p_line);
 
 public:
 	String method;
@@ -21,6 +26,8 @@ public:
 	String version;
 	Dictionary headers;
 	String body;
+	// Names of the headers that came more than once, in the order of their first repeat.
+	PackedStringArray repeated_headers;
 
 	QUORLReceivedHTTPRequest() {}
 	explicit QUORLReceivedHTTPRequest(const String &p_text);

@@ -35,7 +35,8 @@ TEST(HTTPRequestParser, RequestLineHeadersAndBodyTable) {
 		{ "doubled space", "GET  /a HTTP/1.1\r\n\r\n", "GET", "", "/a", "" },
 		{ "extra words ignored", "GET /a HTTP/1.1 more\r\n\r\n", "GET", "/a", "HTTP/1.1", "" },
 		{ "target trimmed", "GET \t/a\t HTTP/1.1\r\n\r\n", "GET", "/a", "HTTP/1.1", "" },
-		{ "bare line feeds make one line", "GET /a HTTP/1.1\nHost: h\n\nbody", "GET", "/a", "HTTP/1.1\nHost:", "" },
+		{ "bare line feeds end lines too", "GET /a HTTP/1.1\nHost: h\n\nbody\n", "GET", "/a", "HTTP/1.1", "body\n" },
+		{ "mixed line ends", "GET /a HTTP/1.1\r\nHost: h\n\r\nbody", "GET", "/a", "HTTP/1.1", "body" },
 		{ "empty text", "", "", "", "", "" },
 	};
 	for (const ParseCase &c : cases) {
@@ -69,6 +70,10 @@ TEST(HTTPRequestParser, HeaderNamesLowerCasedValuesTrimmed) {
 	EXPECT_EQ(request->headers.size(), 2);
 	EXPECT_EQ(request->headers["host"], Variant("h:3571"));
 	EXPECT_EQ(request->headers["x-name"], Variant("w"));
+	// A repeat is noted, so that the server can refuse a doubled Host or Origin.
+	ASSERT_EQ(request->repeated_headers.size(), 1);
+	EXPECT_EQ(request->repeated_headers[0], String("x-name"));
+	EXPECT_TRUE(parse("GET / HTTP/1.1\r\nHost: a\r\n\r\n")->repeated_headers.is_empty());
 	EXPECT_FALSE(request->headers.has("late"));
 	EXPECT_EQ(request->body, String("Late: header\r\n"));
 }

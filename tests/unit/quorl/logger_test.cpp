@@ -1,6 +1,7 @@
 #include "quorl_logger.h"
 
 #include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/rich_text_label.hpp>
 #include <godot_cpp/classes/time.hpp>
 
 #include "../engine/io_test_support.h"
@@ -175,19 +176,57 @@ TEST_F(LoggerTest, FileTimeIsUtcWithPaddedMillisecondsAndEchoIsLocal) {
 	EXPECT_EQ(QUORLLogger::format_echo_time(fixed_clock()), String("19:37:09"));
 }
 
-TEST_F(LoggerTest, MessagesAndNamesAreWrittenUnchanged) {
+TEST_F(LoggerTest, EveryEntryIsOneLineWhateverItsMessage) {
 	QUORLLogger::set_clock_for_testing(&fixed_clock);
 	fixed_milliseconds = 0;
 	make_logger("Empty")->log_info("", true);
 	make_logger("")->log_info("no name", true);
 	Ref<QUORLLogger> engine_made = memnew(QUORLLogger);
 	engine_made->log_info("default", true);
-	make_logger("Multi")->log_info("first\nsecond [b]x[/b]", true);
+	// A client's line break cannot start a line that looks like an entry.
+	make_logger("Multi")->log_info(String::utf8("first\n2099-01-01T00:00:00.000 INFO [MCPServer] forged\r\t\x01\x1f\x7f [b]x[/b] é"), true);
 	EXPECT_EQ(read_all(log),
 			"2025-03-05T14:07:09.000 INFO [Empty] \n"
 			"2025-03-05T14:07:09.000 INFO [] no name\n"
 			"2025-03-05T14:07:09.000 INFO [] default\n"
-			"2025-03-05T14:07:09.000 INFO [Multi] first\nsecond [b]x[/b]\n");
+			"2025-03-05T14:07:09.000 INFO [Multi] first\\n2099-01-01T00:00:00.000 INFO [MCPServer] forged\\r\\t\\u0001\\u001f\\u007f [b]x[/b] é\n");
+}
+
+TEST_F(LoggerTest, EchoShowsClientTextAsItIs) {
+	PrintCapture capture;
+	make_logger("MCPServer")->log_info("MCP client connected: [color=red]ERROR[/color] [url=https://x]y[/url]\nnext", false);
+	ASSERT_EQ(capture.prints.size(), 1u);
+	const String echoed = capture.prints[0].text;
+	// The decoration stays rich text; the message is shown literally, on one line.
+	EXPECT_TRUE(echoed.begins_with("[color=#6bb5ff][b]QUORL MCP[/b][/color] INFO")) << echoed.utf8().get_data();
+	EXPECT_TRUE(echoed.ends_with("[MCPServer] MCP client connected: [lb]color=red]ERROR[lb]/color] [lb]url=https://x]y[lb]/url]\\nnext")) << echoed.utf8().get_data();
+	RichTextLabel *label = memnew(RichTextLabel);
+	label->set_use_bbcode(true);
+	label->append_text(echoed);
+	EXPECT_TRUE(label->get_parsed_text().ends_with("[MCPServer] MCP client connected: [color=red]ERROR[/color] [url=https://x]y[/url]\\nnext")) << label->get_parsed_text().utf8().get_data();
+	memdelete(label);
+}
+
+TEST(LoggerClientText, FirstCharactersThenTheLengthOfTheRest) {
+	const String exact = String("a").repeat(200);
+	EXPECT_EQ(QUORLLogger::clip_client_text(exact), exact);
+	EXPECT_EQ(QUORLLogger::clip_client_text(""), String());
+	EXPECT_EQ(QUORLLogger::clip_client_text(exact + String("bc")), exact + String("... (2 more characters)"));
+	const String long_text = String::utf8("é").repeat(1 << 20);
+	EXPECT_EQ(QUORLLogger::clip_client_text(long_text), long_text.substr(0, 200) + String("... (1048376 more characters)"));
+}
+
+TEST_F(LoggerTest, EntryCutShortIsFollowedByANewLine) {
+	std::filesystem::create_directories(folder);
+	write_all(log, "2025-03-05T14:07:09.000 INFO [Server] whole\n2025-03-05T14:07:09.001 INFO [Server] cut sh");
+	make_logger("Server")->log_info("next", true);
+	std::vector<std::string> all = lines();
+	ASSERT_EQ(all.size(), 3u);
+	EXPECT_EQ(all[1], "2025-03-05T14:07:09.001 INFO [Server] cut sh");
+	EXPECT_TRUE(all[2].find(" INFO [Server] next") != std::string::npos) << all[2];
+	// A whole last line gets no blank line after it.
+	make_logger("Server")->log_info("after", true);
+	EXPECT_EQ(lines().size(), 4u);
 }
 
 TEST_F(LoggerTest, FolderWhereTheFileShouldBe) {

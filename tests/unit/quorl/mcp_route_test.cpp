@@ -258,8 +258,8 @@ TEST_F(MCPRouteTest, ToolCallsAreLoggedWithTheirElapsedTime) {
 	EXPECT_TRUE(log.contains(String(" ms: ") + cut + String("\n")));
 	EXPECT_TRUE(log.contains(String(" ms: ") + String(QUORLToolCallResult::ERROR_PREFIX) + String("it failed\n")));
 	EXPECT_TRUE(log.contains("Missing required arguments path, count for tool test_tool."));
-	// A text result is logged whole, however long.
-	EXPECT_TRUE(log.contains(String(" ms: ran with {\n\"count\": 1.0,\n\"path\": \"") + String(long_text.c_str()) + String("\"\n}\n")));
+	// A text result is logged whole, however long, on one line.
+	EXPECT_TRUE(log.contains(String(" ms: ran with {\\n\"count\": 1.0,\\n\"path\": \"") + String(long_text.c_str()) + String("\"\\n}\n")));
 	int finished = 0;
 	for (const String &line : log.split("\n")) {
 		if (line.contains("] Tool finished after ") || line.contains("] Tool failed after ")) {
