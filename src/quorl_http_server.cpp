@@ -472,7 +472,7 @@ String QUORLHTTPServer::escape_json_control_characters(const String &p_json) {
 			continue;
 		}
 		if (c < 0x20) {
-			escaped += p_json.substr(run_start, i - run_start) + String("\\u") + String::num_int64(int64_t(c), 16).pad_zeros(4);
+			escaped += p_json.substr(run_start, i - run_start) + QUORLLogger::unicode_escape(c);
 			run_start = i + 1;
 		}
 	}

@@ -218,12 +218,18 @@ String QUORLLogger::escape_control_characters(const String &p_text) {
 				escaped += "\\t";
 				break;
 			default:
-				escaped += String("\\u") + String::num_int64(int64_t(c), 16).pad_zeros(4);
+				escaped += unicode_escape(c);
 				break;
 		}
 	}
 	escaped += p_text.substr(run_start);
 	return escaped;
+}
+
+String QUORLLogger::unicode_escape(char32_t p_character) {
+	static const char32_t HEX_DIGITS[] = U"0123456789abcdef";
+	const char32_t escape[] = { '\\', 'u', HEX_DIGITS[(p_character >> 12) & 15], HEX_DIGITS[(p_character >> 8) & 15], HEX_DIGITS[(p_character >> 4) & 15], HEX_DIGITS[p_character & 15], 0 };
+	return String(escape);
 }
 
 String QUORLLogger::escape_bbcode(const String &p_text) {

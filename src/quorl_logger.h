@@ -51,6 +51,8 @@ public:
 	static String clip_client_text(const String &p_text);
 	// Control characters written as visible escapes (\n, \r, \t, \u00XX), so one entry stays one line.
 	static String escape_control_characters(const String &p_text);
+	// A character below U+10000 as a JSON escape: a backslash, "u" and four hex digits.
+	static String unicode_escape(char32_t p_character);
 	// Text shown literally by the output's rich-text print: every "[" becomes "[lb]".
 	static String escape_bbcode(const String &p_text);
 
