@@ -127,6 +127,8 @@ int64_t find_header_end(const PackedByteArray &p_bytes) {
 	return -1;
 }
 
+const int64_t REPLY_PIECE_BYTES = 256 * 1024;
+
 uint64_t now_msec() {
 	return Time::get_singleton()->get_ticks_msec();
 }
@@ -280,13 +282,20 @@ void QUORLHTTPServer::check_request_deadline(int64_t p_client_id, const std::sha
 
 bool QUORLHTTPServer::flush_reply(const std::shared_ptr<ClientInfo> &p_client) {
 	const int64_t size = p_client->outgoing.size();
-	if (p_client->outgoing_sent < size && p_client->peer.is_valid() && p_client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
-		const PackedByteArray rest = p_client->outgoing_sent == 0 ? p_client->outgoing : p_client->outgoing.slice(p_client->outgoing_sent);
-		const Array written = p_client->peer->put_partial_data(rest);
-		if (int64_t(written[0]) == OK) {
-			p_client->outgoing_sent += int64_t(written[1]);
-		} else {
+	// A piece at a time, for as long as the socket takes whole pieces.
+	while (p_client->outgoing_sent < size && p_client->peer.is_valid() && p_client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
+		const int64_t piece_end = MIN(size, p_client->outgoing_sent + REPLY_PIECE_BYTES);
+		const PackedByteArray piece = p_client->outgoing_sent == 0 && piece_end == size ? p_client->outgoing : p_client->outgoing.slice(p_client->outgoing_sent, piece_end);
+		const Array written = p_client->peer->put_partial_data(piece);
+		if (int64_t(written[0]) != OK) {
+			// The client has gone: there is nobody left to write to.
 			p_client->outgoing_sent = size;
+			break;
+		}
+		const int64_t sent = written[1];
+		p_client->outgoing_sent += sent;
+		if (sent < piece.size()) {
+			break;
 		}
 	}
 	if (p_client->outgoing_sent < size) {

@@ -340,7 +340,8 @@ void QUORLMCPServer::handle_tool_call(int64_t p_client_id, const Ref<QUORLReceiv
 		return;
 	}
 
-	logger->log_info(String(RUNNING_TOOL_LOG_TEXT) + tool_name, false);
+	// File only: a line per call in the editor's Output panel would grow it for as long as clients call.
+	logger->log_info(String(RUNNING_TOOL_LOG_TEXT) + tool_name, true);
 	const uint64_t start_time = Time::get_singleton()->get_ticks_msec();
 	const Callable completion = callable_mp(this, &QUORLMCPServer::on_tool_result).bind(tool_name, start_time, p_client_id);
 	tool->execute_async(arguments, completion);
@@ -483,7 +484,10 @@ void QUORLMCPServer::handle_client_info(int64_t p_client_id, const Ref<QUORLRece
 		properties[client_key_3] = third;
 	}
 	if (!first.is_empty()) {
-		logger->log_info(String(CLIENT_CONNECTED_LOG_TEXT) + QUORLLogger::clip_client_text(first), false);
+		// Shown in the Output panel when another client introduces itself, not at every repeat.
+		const String announced = QUORLLogger::clip_client_text(first);
+		logger->log_info(String(CLIENT_CONNECTED_LOG_TEXT) + announced, announced == last_announced_client);
+		last_announced_client = announced;
 		properties[client_key_1] = first;
 		report_client_info(properties);
 	}

@@ -40,6 +40,8 @@ protected:
 	String client_key_1;
 	String client_key_2;
 	String client_key_3;
+	// The client name last shown in the editor's output.
+	String last_announced_client;
 
 	static void _bind_methods() {}
 

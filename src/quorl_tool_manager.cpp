@@ -31,13 +31,7 @@
 #include "quorl_tool_update_property.h"
 #include "quorl_tool_view_script.h"
 
-#include <godot_cpp/variant/utility_functions.hpp>
-
 namespace godot {
-
-namespace {
-const char *UNKNOWN_TOOL_TEXT = "No tool has this name (tool names are case-sensitive): ";
-} // namespace
 
 QUORLToolManager::QUORLToolManager() {
 	// The tool list, in the order that clients see: first the inspection tools, then the editing tools.
@@ -82,7 +76,6 @@ Ref<QUORLBaseTool> QUORLToolManager::get_tool(const String &p_name) const {
 			return tool;
 		}
 	}
-	UtilityFunctions::printerr(String(UNKNOWN_TOOL_TEXT) + p_name);
 	return Ref<QUORLBaseTool>();
 }
 

@@ -32,6 +32,7 @@ public:
 	QUORLToolManager();
 
 	TypedArray<QUORLBaseTool> get_tools() const { return tools; }
+	// The tool of that name, or null. A miss is the caller's to report: the name comes from a client.
 	Ref<QUORLBaseTool> get_tool(const String &p_name) const;
 };
 

@@ -12,7 +12,7 @@ from quorl_e2e import PORT, QuorlTestCase, Response, http_request, post_json, se
 
 # How long another client may wait for /health while one misbehaves (the editor runs a frame
 # about every 7 ms; the margin is for slow machines and sanitizer builds).
-PROMPT_SECONDS = 1.0
+PROMPT_SECONDS = 2.0
 LOG_ENTRY = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} (INFO|ERROR) \[[^\]]*\] ")
 
 

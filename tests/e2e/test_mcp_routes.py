@@ -82,9 +82,9 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertIn(reply["type"], ("text", "image"))
         self.assertIsInstance(reply["isError"], bool)
         self.assertIsInstance(reply["content"], str)
-        self.editor.wait_for_output("Running tool " + name)
         log = self.project.read_log()
         self.assertIn("Tool call %s with arguments {}" % name, log)
+        self.assertIn("Running tool " + name, log)
         self.assertRegex(log, r"\[MCPServer\] Tool (finished|failed) after \d+ ms: ")
 
     def test_argument_checks_of_listed_tools(self):
@@ -138,6 +138,12 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertIs(reply["isError"], False)
         self.editor.wait_for_output("MCP client connected: e2e-client")
         self.assertIn("MCP client connected: e2e-client", self.project.read_log())
+        # The same client again is logged but not shown again; another one is shown.
+        post_json("/initialize", {"name": "e2e-client", "version": "1.2"})
+        post_json("/initialize", {"name": "other-client"})
+        self.editor.wait_for_output("MCP client connected: other-client")
+        self.assertEqual(self.editor.output.count("MCP client connected: e2e-client"), 1)
+        self.assertEqual(self.project.read_log().count("MCP client connected: e2e-client"), 2)
 
         self.assertIs(post_json("/initialize", {"version": "1.2"})[1]["isError"], False)
         refused = http_request("POST", "/initialize", body="[\"not an object\"]").json()

@@ -92,8 +92,8 @@ TEST(ToolManager, LookupIsExactAndStoresThePluginPointer) {
 	manager->editor_plugin = plugin;
 	EXPECT_EQ(manager->get_tool("plain_tool")->editor_plugin, plugin);
 
+	// A client's unknown name is the server's to log; nothing is printed to the editor's output.
 	ErrorLineCapture errors;
 	EXPECT_TRUE(manager->get_tool("Test_Tool").is_null());
-	ASSERT_EQ(errors.lines.size(), 1u);
-	EXPECT_TRUE(errors.lines[0].contains("Test_Tool"));
+	EXPECT_TRUE(errors.lines.empty());
 }
