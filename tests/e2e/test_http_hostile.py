@@ -3,6 +3,7 @@ connections, the process's file limit, framing tricks, control characters and cl
 tries to forge the log or the editor's output. The editor must keep answering others meanwhile."""
 
 import json
+import os
 import re
 import socket
 import time
@@ -24,6 +25,16 @@ def timed_health():
 
 def call_tool(name, arguments, timeout=10.0):
     return http_request("POST", "/tools/call", body=json.dumps({"name": name, "arguments": arguments}), timeout=timeout)
+
+
+def cpu_seconds(pid, interval):
+    """CPU time the process used during the interval."""
+    def used():
+        fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    before = used()
+    time.sleep(interval)
+    return used() - before
 
 
 def read_until_closed(sock, timeout):
@@ -145,16 +156,20 @@ class HostileClientsTest(QuorlTestCase):
         self.assertEqual(self.project.read_log().count("128 open connections"), 1)
 
     def test_the_editor_recovers_from_the_file_limit(self):
-        """With the process's file limit reached, accepting fails; the editor must go on running
-        frames, and answer again once the clients are gone."""
-        self.start_server(wrapper=("prlimit", "--nofile=64:64", "--"))
+        """With the process's file limit reached, accepting fails; the editor must not spin on it,
+        and must answer again once the clients are gone."""
+        host = self.start_server(wrapper=("prlimit", "--nofile=32:32", "--"))
         flood = []
-        for _ in range(80):
+        for i in range(60):
             sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.addCleanup(sock.close)
             sock.setblocking(False)
             sock.connect_ex(("127.0.0.1", PORT))
             flood.append(sock)
-        time.sleep(1.0)
+            if i % 4 == 3:
+                time.sleep(0.03)
+        time.sleep(0.5)
+        self.assertLess(cpu_seconds(host.process.pid, 1.0), 0.5)
         for sock in flood:
             sock.close()
         deadline = time.monotonic() + 10
