@@ -4,6 +4,10 @@
 //   http_load --path /tools/list --requests 2000 --concurrency 32
 //   http_load --method POST --path /tools/call --body '{"name": "x", "arguments": {}}'
 //   http_load --self-test     (measures the generator against a trivial in-process server)
+//   http_load --mix 20 --concurrency 64
+//             (for 20 s, each client cycles through unknown-tool errors, node-path errors, a saving
+//             update_property, get_project_info and a saving add_node, and checks that every reply
+//             is the one for its own request)
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -36,11 +40,14 @@ struct Options {
 	int concurrency = 1;
 	int warmup = 20;
 	bool self_test = false;
+	double mix_seconds = 0.0;
 };
 
 struct Outcome {
 	double latency_ms = 0.0;
 	bool ok = false;
+	bool connected = false;
+	std::string reply;
 };
 
 int connect_to(const Options &p_options) {
@@ -61,14 +68,18 @@ int connect_to(const Options &p_options) {
 	return fd;
 }
 
-std::string build_request(const Options &p_options) {
-	std::string request = p_options.method + " " + p_options.path + " HTTP/1.1\r\n";
+std::string build_request(const Options &p_options, const std::string &p_method, const std::string &p_path, const std::string &p_body) {
+	std::string request = p_method + " " + p_path + " HTTP/1.1\r\n";
 	request += "Host: " + p_options.host + ":" + std::to_string(p_options.port) + "\r\n";
 	request += "Content-Type: application/json\r\n";
-	request += "Content-Length: " + std::to_string(p_options.body.size()) + "\r\n";
+	request += "Content-Length: " + std::to_string(p_body.size()) + "\r\n";
 	request += "Connection: close\r\n\r\n";
-	request += p_options.body;
+	request += p_body;
 	return request;
+}
+
+std::string build_request(const Options &p_options) {
+	return build_request(p_options, p_options.method, p_options.path, p_options.body);
 }
 
 // Sends one request and reads the reply until the server closes the connection.
@@ -79,6 +90,7 @@ Outcome run_one(const Options &p_options, const std::string &p_request) {
 	if (fd < 0) {
 		return outcome;
 	}
+	outcome.connected = true;
 	size_t sent = 0;
 	while (sent < p_request.size()) {
 		const ssize_t n = send(fd, p_request.data() + sent, p_request.size() - sent, MSG_NOSIGNAL);
@@ -100,7 +112,32 @@ Outcome run_one(const Options &p_options, const std::string &p_request) {
 	close(fd);
 	outcome.latency_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 	outcome.ok = reply.compare(0, 12, "HTTP/1.1 200") == 0 && reply.find("\r\n\r\n") != std::string::npos;
+	outcome.reply = std::move(reply);
 	return outcome;
+}
+
+// One request of the mixed run and the text its reply must hold.
+struct MixedRequest {
+	std::string label;
+	std::string request;
+	std::string expected;
+};
+
+MixedRequest make_mixed_request(const Options &p_options, int p_client, int p_number) {
+	const std::string marker = std::to_string(p_client) + "_" + std::to_string(p_number);
+	auto call = [&](const std::string &p_body) { return build_request(p_options, "POST", "/tools/call", p_body); };
+	switch (p_number % 5) {
+		case 0:
+			return { "unknown tool", call("{\"name\": \"no_such_tool_" + marker + "\", \"arguments\": {}}"), "no_such_tool_" + marker };
+		case 1:
+			return { "node-path error", call("{\"name\": \"update_property\", \"arguments\": {\"node_path\": \"Missing_" + marker + "\", \"property_path\": \"text\", \"value\": \"1\"}}"), "Missing_" + marker };
+		case 2:
+			return { "update_property", call("{\"name\": \"update_property\", \"arguments\": {\"node_path\": \"Title\", \"property_path\": \"text\", \"value\": \"\\\"v" + marker + "\\\"\"}}"), "Property set and the scene saved." };
+		case 3:
+			return { "get_project_info", call("{\"name\": \"get_project_info\", \"arguments\": {}}"), "QUORL MCP Demo" };
+		default:
+			return { "add_node", call("{\"name\": \"add_node\", \"arguments\": {\"parent_path\": \"Main\", \"node_type\": \"Node\", \"node_name\": \"N_" + marker + "\"}}"), "Node added and the scene saved." };
+	}
 }
 
 double percentile(const std::vector<double> &p_sorted, double p_fraction) {
@@ -182,15 +219,76 @@ bool parse_options(int argc, char **argv, Options &r_options) {
 			r_options.concurrency = std::max(1, std::atoi(next("--concurrency")));
 		} else if (arg == "--warmup") {
 			r_options.warmup = std::atoi(next("--warmup"));
+		} else if (arg == "--mix") {
+			r_options.mix_seconds = std::atof(next("--mix"));
 		} else if (arg == "--self-test") {
 			r_options.self_test = true;
 		} else {
 			std::fprintf(stderr, "usage: http_load [--host H] [--port P] [--method M] [--path P] [--body B] [--label L]\n"
-								 "                 [--requests N] [--concurrency C] [--warmup W] [--self-test]\n");
+								 "                 [--requests N] [--concurrency C] [--warmup W] [--self-test] [--mix SECONDS]\n");
 			return false;
 		}
 	}
 	return true;
+}
+
+// The mixed run: prints throughput, latency percentiles, connect failures and mixed-up replies.
+int run_mix(const Options &p_options) {
+	struct ClientResults {
+		std::vector<double> latencies;
+		int connect_failures = 0;
+		int failed = 0;
+		int mixed_up = 0;
+		std::string first_mix_up;
+	};
+	std::vector<ClientResults> results(size_t(p_options.concurrency));
+	std::vector<std::thread> workers;
+	const Clock::time_point start = Clock::now();
+	const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p_options.mix_seconds));
+	for (int client = 0; client < p_options.concurrency; client++) {
+		workers.emplace_back([&, client]() {
+			ClientResults &mine = results[size_t(client)];
+			for (int number = 0; Clock::now() < end; number++) {
+				const MixedRequest mixed = make_mixed_request(p_options, client, number);
+				const Outcome outcome = run_one(p_options, mixed.request);
+				if (!outcome.connected) {
+					mine.connect_failures++;
+				} else if (!outcome.ok) {
+					mine.failed++;
+				} else if (outcome.reply.find(mixed.expected) == std::string::npos) {
+					mine.mixed_up++;
+					if (mine.first_mix_up.empty()) {
+						mine.first_mix_up = mixed.label + ": " + outcome.reply.substr(0, 300);
+					}
+				} else {
+					mine.latencies.push_back(outcome.latency_ms);
+				}
+			}
+		});
+	}
+	for (std::thread &worker : workers) {
+		worker.join();
+	}
+	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+	std::vector<double> latencies;
+	int connect_failures = 0;
+	int failed = 0;
+	int mixed_up = 0;
+	for (const ClientResults &client : results) {
+		latencies.insert(latencies.end(), client.latencies.begin(), client.latencies.end());
+		connect_failures += client.connect_failures;
+		failed += client.failed;
+		mixed_up += client.mixed_up;
+		if (!client.first_mix_up.empty()) {
+			std::fprintf(stderr, "mixed-up reply to %s\n", client.first_mix_up.c_str());
+		}
+	}
+	std::sort(latencies.begin(), latencies.end());
+	std::printf("%-34s clients %3d  requests %6zu  %9.1f req/s  p50 %7.2f ms  p90 %7.2f ms  p99 %7.2f ms  mixed-up %d  connect failures %d  other failures %d\n",
+			p_options.label.empty() ? "mixed tool calls" : p_options.label.c_str(), p_options.concurrency,
+			latencies.size() + size_t(mixed_up + failed), double(latencies.size()) / seconds, percentile(latencies, 0.50),
+			percentile(latencies, 0.90), percentile(latencies, 0.99), mixed_up, connect_failures, failed);
+	return mixed_up == 0 && failed == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -199,6 +297,9 @@ int main(int argc, char **argv) {
 	Options options;
 	if (!parse_options(argc, argv, options)) {
 		return 2;
+	}
+	if (options.mix_seconds > 0.0) {
+		return run_mix(options);
 	}
 	std::atomic<bool> stop_server(false);
 	std::thread server_thread;

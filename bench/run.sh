@@ -1,6 +1,8 @@
 #!/bin/sh
 # Benchmarks the HTTP endpoint of the stand-in editor over a copy of the demo project: requests per
-# second and latency percentiles of the tool list and of a tool call, one client and 32 clients.
+# second and latency percentiles of the tool list and of a tool call, one client and 32 clients; the
+# memory a large request costs; resident memory over 10,000 requests; 64 clients for MIX_SECONDS
+# (default 20) with a mix of tool calls; /health while clients idle or do not read their replies.
 # Runs in a network namespace of its own when the machine allows it, so port 3571 is free.
 # BUILD_DIR selects the build folder (default: build); REQUESTS sets the requests per run.
 set -eu
@@ -16,6 +18,8 @@ if [ "${QUORL_BENCH_ISOLATED:-}" != "1" ]; then
 fi
 
 REQUESTS="${REQUESTS:-2000}"
+MIX_SECONDS="${MIX_SECONDS:-20}"
+CLIENTS="$ROOT/bench/misbehaving_clients.py"
 LOAD="$BUILD_DIR/bench/http_load"
 WORK="$(mktemp -d)"
 EDITOR_PID=""
@@ -33,7 +37,7 @@ rm -f "$WORK/project/addons/quorl_mcp/bin"
 ln -s "$ROOT/bin" "$WORK/project/addons/quorl_mcp/bin"
 
 XDG_DATA_HOME="$WORK/data" "$BUILD_DIR/bin/godot-standin" --editor --headless --path "$WORK/project" \
-	--standin-ready-file "$WORK/ready" >"$WORK/editor.log" 2>&1 &
+	--standin-ready-file "$WORK/ready" res://main.tscn >"$WORK/editor.log" 2>&1 &
 EDITOR_PID=$!
 
 tries=0
@@ -75,3 +79,28 @@ echo "Stand-in editor, $REQUESTS requests per run:"
 "$LOAD" --label "GET /tools/list" --path /tools/list --requests "$REQUESTS" --concurrency 32
 "$LOAD" --label "$CALL_LABEL" --method POST --path /tools/call --body "$BODY" --requests "$REQUESTS" --concurrency 1
 "$LOAD" --label "$CALL_LABEL" --method POST --path /tools/call --body "$BODY" --requests "$REQUESTS" --concurrency 32
+
+echo "Memory:"
+python3 "$CLIENTS" body-memory "$EDITOR_PID"
+call() { printf '{"name": "%s", "arguments": %s}' "$1" "$2"; }
+steady_run() {
+	"$LOAD" --label "$1" --method POST --path /tools/call --body "$(call no_such_tool '{"a": "b"}')" --requests 2500 --concurrency 8 --warmup 0 >/dev/null || true
+	"$LOAD" --label "$1" --method POST --path /tools/call --body "$(call get_project_info '{}')" --requests 2500 --concurrency 8 --warmup 0 >/dev/null
+	"$LOAD" --label "$1" --method POST --path /tools/call --body "$(call update_property '{"node_path": "Title", "property_path": "text", "value": "\"t\""}')" --requests 2500 --concurrency 8 --warmup 0 >/dev/null
+	"$LOAD" --label "$1" --method POST --path /initialize --body '{"name": "bench-client", "version": "1.0"}' --requests 2500 --concurrency 8 --warmup 0 >/dev/null
+}
+steady_run warm-up
+RSS_BEFORE="$(python3 "$CLIENTS" rss "$EDITOR_PID")"
+steady_run measured
+RSS_AFTER="$(python3 "$CLIENTS" rss "$EDITOR_PID")"
+echo "resident memory over 10,000 requests (unknown tool, get_project_info, update_property, /initialize): $RSS_BEFORE KiB before, $RSS_AFTER KiB after"
+
+echo "Mixed tool calls, 64 clients for $MIX_SECONDS s:"
+RSS_BEFORE="$(python3 "$CLIENTS" rss "$EDITOR_PID")"
+"$LOAD" --label "mixed tool calls" --mix "$MIX_SECONDS" --concurrency 64 || true
+RSS_AFTER="$(python3 "$CLIENTS" rss "$EDITOR_PID")"
+echo "editor resident memory: $RSS_BEFORE KiB before, $RSS_AFTER KiB after (the scene gained the added nodes)"
+
+echo "Misbehaving clients:"
+python3 "$CLIENTS" idle "$EDITOR_PID"
+python3 "$CLIENTS" stalled "$EDITOR_PID" "$WORK/project/main.tscn"

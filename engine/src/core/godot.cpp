@@ -29,9 +29,20 @@ const uint32_t BUILT_MAJOR = 4;
 const uint32_t BUILT_MINOR = 2;
 const uint32_t BUILT_PATCH = 0;
 
+// The binding data of every library; what a library that was refused or never deinitialised leaves
+// is freed at exit, as godot-cpp frees its own.
+struct InitDataList {
+	std::vector<InitData *> items;
+	~InitDataList() {
+		for (InitData *data : items) {
+			delete data;
+		}
+	}
+};
+
 std::vector<InitData *> &init_datas() {
-	static std::vector<InitData *> list;
-	return list;
+	static InitDataList list;
+	return list.items;
 }
 
 InitData *current_init_data = nullptr;

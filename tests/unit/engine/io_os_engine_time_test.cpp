@@ -80,7 +80,9 @@ TEST(IoOs, MachineIndependentAnswersMatchGodot) {
 		EXPECT_EQ(os->has_feature(feature), golden_bool(op.c_str())) << feature;
 	}
 	EXPECT_GT(os->get_processor_count(), 0);
+#if !defined(__SANITIZE_ADDRESS__) // AddressSanitizer's allocator is not counted by mallinfo2
 	EXPECT_GT(os->get_static_memory_usage(), 0u);
+#endif
 	EXPECT_GT(os->get_thread_caller_id(), 0u);
 	EXPECT_GT(os->get_main_thread_id(), 0u);
 	EXPECT_TRUE(os->get_executable_path().is_absolute_path());
