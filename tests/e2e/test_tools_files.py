@@ -135,11 +135,11 @@ class ToolsFilesTest(QuorlTestCase):
         self.assertIn("query", self.error("search_files"))
 
     def test_errors_read_the_output_and_clear_empties_it(self):
-        # An unknown tool name is printed as an error in the Output panel.
-        self.error("no_such_tool")
+        # A client that introduces itself is shown in the Output panel.
+        post_json("/initialize", {"name": "files-test-client"})
         answer = self.ok("get_godot_errors", line_count=5)
         self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", answer)
-        self.assertIn("No tool has this name (tool names are case-sensitive): no_such_tool\n=== End of the Output panel ===", answer)
+        self.assertIn("MCP client connected: files-test-client\n=== End of the Output panel ===", answer)
         self.assertTrue(answer.endswith("clear_output_logs empties the Output panel, so that the next call shows only new lines."))
 
         self.assertEqual(self.ok("clear_output_logs"), "The Output panel is cleared.")
