@@ -181,18 +181,19 @@ String QUORLToolGetFilesystemTree::build_directory_tree(const String &p_path, co
 	dirs.sort();
 	files.sort();
 
-	TypedArray<String> entries = files.duplicate();
-	entries.append_array(dirs);
+	// Files first, then folders; the listing already told which entry is a folder, so no entry is
+	// looked up again.
+	const int64_t entry_count = files.size() + dirs.size();
 	String out;
-	for (int64_t i = 0; i < entries.size(); i++) {
-		const bool last = i == entries.size() - 1;
-		const String name = entries[i];
+	for (int64_t i = 0; i < entry_count; i++) {
+		const bool last = i == entry_count - 1;
+		const bool is_directory = i >= files.size();
+		const String name = is_directory ? dirs[i - files.size()] : files[i];
 		const String full = p_path.path_join(name);
 		if (p_excluded.has(full)) {
 			continue;
 		}
 		const String connector = String(last ? LAST_ENTRY_CONNECTOR : ENTRY_CONNECTOR);
-		const bool is_directory = dir->dir_exists(full);
 		const String label = String(LABEL_OPENING) + (is_directory ? DIRECTORY_MARK : FILE_MARK) + String(LABEL_MIDDLE) + name + String(LABEL_CLOSING);
 		if (is_directory) {
 			const String sub = build_directory_tree(full, p_excluded, p_category, p_indent + String(last ? LAST_BRANCH_INDENT : BRANCH_INDENT));

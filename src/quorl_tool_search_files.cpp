@@ -1,9 +1,9 @@
 #include "quorl_tool_search_files.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
-#include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace godot {
@@ -30,8 +30,6 @@ const char *INVALID_DIRECTORY_CLOSING = "'.";
 const char *INVALID_CATEGORY_TEXT = "Unknown category for the search. Use one of: scenes, scripts, images, audio, models, "
 									"resources, shaders, fonts, other, all.";
 
-const char *DISTANCE_KEY = "distance";
-const char *PATH_KEY = "path";
 const char *HEADING_OPENING = "Files matching '";
 const char *HEADING_CLOSING = "', closest first:\n";
 const char *NO_MATCH_TEXT = "No file name is close to the query.";
@@ -77,53 +75,52 @@ Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_argum
 		return refused;
 	}
 
-	TypedArray<Dictionary> matches = collect_fuzzy_matches(PROJECT_ROOT, query, excluded, category);
-	matches.sort_custom(callable_mp(this, &QUORLToolSearchFiles::compare_by_distance));
-	const Array best = matches.slice(0, MAX_RESULTS, 1, false);
+	std::vector<SearchMatch> matches;
+	collect_fuzzy_matches(PROJECT_ROOT, query, excluded, category, matches);
+	// Nearest first; files at the same distance keep the order in which the walk found them.
+	std::stable_sort(matches.begin(), matches.end(), compare_by_distance);
+	const size_t best = std::min(matches.size(), size_t(MAX_RESULTS));
 
 	String text = String(HEADING_OPENING) + query + String(HEADING_CLOSING);
-	if (best.is_empty()) {
+	if (best == 0) {
 		text += NO_MATCH_TEXT;
 	}
-	for (int64_t i = 0; i < best.size(); i++) {
-		const Dictionary match = best[i];
-		const String path = match[PATH_KEY];
-		text += String(LINE_OPENING) + path + String(LINE_CLOSING);
+	for (size_t i = 0; i < best; i++) {
+		text += String(LINE_OPENING) + matches[i].path + String(LINE_CLOSING);
 	}
 	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
 }
 
-TypedArray<Dictionary> QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const String &p_query, const TypedArray<String> &p_excluded, const String &p_category) {
-	TypedArray<Dictionary> results;
+void QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const String &p_query, const TypedArray<String> &p_excluded, const String &p_category, std::vector<SearchMatch> &r_matches) {
 	Ref<DirAccess> dir = DirAccess::open(p_path);
 	if (dir.is_null()) {
-		return results;
+		return;
 	}
 	if (p_excluded.has(dir->get_current_dir(true).rstrip("/"))) {
-		return results;
+		return;
 	}
 	dir->list_dir_begin();
 	const std::vector<String> &extensions = extensions_of(p_category);
 	for (String name = dir->get_next(); !name.is_empty(); name = dir->get_next()) {
-		const String full = p_path.path_join(name);
 		if (dir->current_is_dir()) {
-			results.append_array(collect_fuzzy_matches(full, p_query, p_excluded, p_category));
+			collect_fuzzy_matches(p_path.path_join(name), p_query, p_excluded, p_category, r_matches);
 			continue;
 		}
 		// Unlike the tree, the extension is compared as written.
 		if (!is_listed_extension(String(EXTENSION_PREFIX) + name.get_extension(), extensions)) {
 			continue;
 		}
-		const int32_t distance = osa_distance(p_query, name.get_basename());
+		const String base_name = name.get_basename();
+		// The distance is at least the difference in length: such a file cannot be close enough.
+		if (std::abs(base_name.length() - p_query.length()) > MAX_DISTANCE) {
+			continue;
+		}
+		const int32_t distance = osa_distance(p_query, base_name);
 		if (distance <= MAX_DISTANCE) {
-			Dictionary match;
-			match[DISTANCE_KEY] = distance;
-			match[PATH_KEY] = full;
-			results.push_back(match);
+			r_matches.push_back({ distance, p_path.path_join(name) });
 		}
 	}
 	dir->list_dir_end();
-	return results;
 }
 
 int32_t QUORLToolSearchFiles::osa_distance(const String &p_a, const String &p_b) {
@@ -151,8 +148,8 @@ int32_t QUORLToolSearchFiles::osa_distance(const String &p_a, const String &p_b)
 	return at(n, m);
 }
 
-bool QUORLToolSearchFiles::compare_by_distance(const Dictionary &p_a, const Dictionary &p_b) const {
-	return int64_t(p_a[DISTANCE_KEY]) < int64_t(p_b[DISTANCE_KEY]);
+bool QUORLToolSearchFiles::compare_by_distance(const SearchMatch &p_a, const SearchMatch &p_b) {
+	return p_a.distance < p_b.distance;
 }
 
 } // namespace godot

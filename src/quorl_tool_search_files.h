@@ -3,6 +3,8 @@
 
 #include "quorl_tool_get_filesystem_tree.h"
 
+#include <vector>
+
 namespace godot {
 
 // Finds project files whose base name is close to a query (optimal string alignment distance of at
@@ -17,15 +19,22 @@ public:
 	static constexpr int32_t MAX_DISTANCE = 7;
 	static constexpr int64_t MAX_RESULTS = 10;
 
+	// One file close enough to the query.
+	struct SearchMatch {
+		int32_t distance = 0;
+		String path;
+	};
+
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;
 	TypedArray<String> get_required_parameters() const override;
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
-	TypedArray<Dictionary> collect_fuzzy_matches(const String &p_path, const String &p_query, const TypedArray<String> &p_excluded, const String &p_category);
+	// Appends the matches below `p_path`, depth first in listing order.
+	void collect_fuzzy_matches(const String &p_path, const String &p_query, const TypedArray<String> &p_excluded, const String &p_category, std::vector<SearchMatch> &r_matches);
 	static int32_t osa_distance(const String &p_a, const String &p_b);
-	bool compare_by_distance(const Dictionary &p_a, const Dictionary &p_b) const;
+	static bool compare_by_distance(const SearchMatch &p_a, const SearchMatch &p_b);
 };
 
 } // namespace godot

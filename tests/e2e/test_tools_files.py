@@ -102,7 +102,7 @@ class ToolsFilesTest(QuorlTestCase):
         self.assertEqual(self.error("get_filesystem_tree", category="bogus"), INVALID_CATEGORY)
 
     def test_search_ranks_by_distance(self):
-        for name in ["abcdefg", "zzzzzzz", "zzzzzzzz", "plyaer_x"] + ["item%d" % i for i in range(12)]:
+        for name in ["abcdefg", "q" * 12 + "z" * 7, "q" * 12 + "z" * 8, "plyaer_x"] + ["item%d" % i for i in range(12)]:
             self.project.write("search/%s.gd" % name, "extends Node\n")
         self.ok("get_filesystem_tree")  # the new files are on disk; the search reads the disk
 
@@ -118,9 +118,7 @@ class ToolsFilesTest(QuorlTestCase):
         self.assertEqual(paths("plyaer", category="scripts")[:2], ["res://scripts/player.gd", "res://search/plyaer_x.gd"])
         self.assertEqual(paths("Player", category="scripts")[0], "res://scripts/player.gd")
         # Distance 7 is kept, 8 dropped.
-        found = paths("xxxxxxx", category="scripts")
-        self.assertIn("res://search/zzzzzzz.gd", found)
-        self.assertNotIn("res://search/zzzzzzzz.gd", found)
+        self.assertEqual(paths("q" * 12, category="scripts"), ["res://search/%s.gd" % ("q" * 12 + "z" * 7)])
         # More than ten matches: the ten nearest.
         found = paths("item")
         self.assertEqual(len(found), 10)

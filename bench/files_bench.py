@@ -1,0 +1,136 @@
+"""Wall time and peak memory of the file tree and file search tools over a generated project of
+50,000 files in 2,000 folders. Starts an editor (the stand-in, or a real Godot with --real) over
+the project in a temporary folder, waits for the server and calls each tool several times.
+
+python3 bench/files_bench.py --editor build/bin/godot-standin --library bin/linux/lib....so
+python3 bench/files_bench.py --real --editor /tmp/rg/godot --library /path/to/real/lib....so
+Run it in a network namespace of its own (tests/e2e/run_isolated.sh) so that port 3571 is free.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TOP_FOLDERS = 50
+SUBFOLDERS = 39  # 50 + 50 * 39 = 2,000 folders
+FILES_PER_FOLDER = 25  # 2,000 * 25 = 50,000 files
+EXTENSIONS = [".gd", ".txt", ".md", ".cfg", ".tscn"]
+
+
+def make_project(path, library):
+    os.makedirs(os.path.join(path, "addons", "quorl_mcp", "bin", "linux"))
+    shutil.copy(os.path.join(ROOT, "demo", "addons", "quorl_mcp", "quorl_mcp.gdextension"),
+                os.path.join(path, "addons", "quorl_mcp"))
+    os.symlink(os.path.abspath(library),
+               os.path.join(path, "addons", "quorl_mcp", "bin", "linux", os.path.basename(library)))
+    with open(os.path.join(path, "project.godot"), "w") as out:
+        out.write('config_version=5\n\n[application]\n\nconfig/name="Files bench"\n')
+    count = 0
+    for top in range(TOP_FOLDERS):
+        folders = [os.path.join(path, "area_%02d" % top)]
+        folders += [os.path.join(folders[0], "part_%02d" % sub) for sub in range(SUBFOLDERS)]
+        for folder in folders:
+            os.makedirs(folder, exist_ok=True)
+            for index in range(FILES_PER_FOLDER):
+                extension = EXTENSIONS[index % len(EXTENSIONS)]
+                name = "item_%02d_%05d%s" % (index, count, extension)
+                with open(os.path.join(folder, name), "w") as out:
+                    out.write('[gd_scene format=3]\n\n[node name="N" type="Node"]\n' if extension == ".tscn" else "x\n")
+                count += 1
+    return count
+
+
+def call(tool, arguments):
+    body = json.dumps({"name": tool, "arguments": arguments}).encode()
+    request = urllib.request.Request("http://127.0.0.1:3571/tools/call", data=body, method="POST")
+    start = time.perf_counter()
+    with urllib.request.urlopen(request, timeout=600) as reply:
+        payload = json.load(reply)
+    return time.perf_counter() - start, payload
+
+
+def memory(pid, key):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith(key + ":"):
+                return int(line.split()[1]) // 1024  # MiB
+    return 0
+
+
+def reset_peak(pid):
+    with open("/proc/%d/clear_refs" % pid, "w") as out:
+        out.write("5")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--editor", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--real", action="store_true")
+    parser.add_argument("--calls", type=int, default=5)
+    options = parser.parse_args()
+
+    work = tempfile.mkdtemp()
+    process = None
+    try:
+        project = os.path.join(work, "project")
+        files = make_project(project, options.library)
+        command = [options.editor, "--editor", "--headless", "--path", project]
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), HOME=os.path.join(work, "home"))
+        log = open(os.path.join(work, "editor.log"), "w")
+        started = time.perf_counter()
+        process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env)
+        while True:
+            try:
+                urllib.request.urlopen("http://127.0.0.1:3571/health", timeout=2).read()
+                break
+            except OSError:
+                if process.poll() is not None or time.perf_counter() - started > 900:
+                    print(open(os.path.join(work, "editor.log")).read(), file=sys.stderr)
+                    raise SystemExit("the editor did not start its server")
+                time.sleep(0.2)
+        print("%s: %d files; editor ready after %.1f s" % ("real Godot 4.2" if options.real else "stand-in", files,
+                                                           time.perf_counter() - started))
+        runs = [
+            ("get_filesystem_tree", {}),
+            ("get_filesystem_tree", {"category": "scripts"}),
+            ("search_files", {"query": "item_07_01234"}),
+            ("search_files", {"query": "item", "category": "scenes"}),
+        ]
+        print("| tool | arguments | calls | median ms | min ms | max ms | RSS before MiB | peak during MiB | answer KiB |")
+        print("|---|---|---|---|---|---|---|---|---|")
+        for tool, arguments in runs:
+            rss = memory(process.pid, "VmRSS")
+            reset_peak(process.pid)
+            times = []
+            size = 0
+            for _ in range(options.calls):
+                elapsed, payload = call(tool, arguments)
+                if payload.get("isError"):
+                    raise SystemExit("%s failed: %s" % (tool, payload))
+                times.append(elapsed * 1000)
+                size = len(payload["content"].encode()) / 1024
+            peak = memory(process.pid, "VmHWM")
+            times.sort()
+            print("| `%s` | `%s` | %d | %.0f | %.0f | %.0f | %d | %d | %.0f |" % (
+                tool, json.dumps(arguments), options.calls, times[len(times) // 2], times[0], times[-1], rss, peak, size))
+    finally:
+        if process is not None and process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
