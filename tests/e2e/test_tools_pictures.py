@@ -239,6 +239,16 @@ class RunningGameTest(QuorlTestCase):
             time.sleep(0.05)
         self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
 
+    def test_game_ends_with_the_editor(self):
+        self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
+        games = game_children(self.editor.process.pid)
+        self.assertEqual(len(games), 1)
+        self.assertEqual(self.editor.stop(), 0)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and os.path.exists("/proc/%d/cmdline" % games[0][0]):
+            time.sleep(0.05)
+        self.assertFalse(os.path.exists("/proc/%d/cmdline" % games[0][0]), "the game outlived the editor")
+
     def test_waiting_call_picks_up_a_game_started_meanwhile(self):
         results = []
         waiting = threading.Thread(target=lambda: results.append(call_tool("get_running_scene_screenshot", timeout=30)))
