@@ -35,7 +35,8 @@ const char *ERROR_PANEL_PREFIX = "Line ";
 const char *DEBUGGER_PATTERN = "*EditorDebuggerNode*";
 const char *TAB_CONTAINER_PATTERN = "*TabContainer*";
 const char *LABEL_AND_TREE_AREA_PATTERN = "Stack Trace";
-const char *TREE_AREA_PATTERN = "Errors";
+// The page is renamed "Errors (N)" while it lists N entries.
+const char *TREE_AREA_PATTERN = "Errors*";
 const char *STATUS_BOX_PATTERN = "*HBoxContainer*";
 const char *STATUS_LABEL_PATTERN = "*Label*";
 const char *STATUS_SKIP_PREFIX = "debug session";

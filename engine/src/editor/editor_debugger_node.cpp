@@ -112,6 +112,7 @@ void ScriptEditorDebugger::_build_errors_page() {
 	Button *clear = add_button(buttons, "Clear");
 	clear->connect("pressed", callable_mp(this, &ScriptEditorDebugger::clear_errors));
 	error_tree = add_tree(page, 2);
+	error_tree->clear();
 }
 
 void ScriptEditorDebugger::_build_other_pages() {
@@ -152,35 +153,49 @@ void ScriptEditorDebugger::set_reason(const String &p_reason) {
 	reason->set_tooltip_text(p_reason);
 }
 
-void ScriptEditorDebugger::add_error(uint64_t p_msec, const String &p_function, const String &p_message, bool p_warning) {
+void ScriptEditorDebugger::add_error(uint64_t p_msec, const String &p_function, const String &p_message, bool p_warning,
+		const String &p_script_file, int p_script_line, const String &p_script_function) {
 	uint64_t hours = p_msec / 3600000;
 	uint64_t minutes = (p_msec / 60000) % 60;
 	uint64_t seconds = (p_msec / 1000) % 60;
 	uint64_t msec = p_msec % 1000;
-	String time = String::num_int64(int64_t(hours)) + String(":") + String::num_int64(int64_t(minutes)).pad_zeros(2) + String(":") + String::num_int64(int64_t(seconds)).pad_zeros(2) + String(":") + String::num_int64(int64_t(msec)).pad_zeros(3);
-	TreeItem *item = error_tree->create_item(error_tree->get_root());
+	String time = String::num_int64(int64_t(hours)) + String(":") + String::num_int64(int64_t(minutes)).pad_zeros(2) + String(":") + String::num_int64(int64_t(seconds)).pad_zeros(2) + String(":") + String::num_int64(int64_t(msec)).pad_zeros(4);
+	// The title names the script frame when there is one, else the engine function.
+	String title;
+	if (!p_script_file.is_empty()) {
+		title = p_script_file.get_file() + String(":") + String::num_int64(p_script_line) + String(" @ ") + p_script_function + String("(): ");
+	} else if (!p_function.is_empty()) {
+		title = p_function + String(": ");
+	}
+	title += p_message;
+
+	// The list's hidden root is made with the first entry.
+	TreeItem *root = error_tree->get_root();
+	if (root == nullptr) {
+		root = error_tree->create_item();
+	}
+	TreeItem *item = error_tree->create_item(root);
 	item->set_collapsed(true);
 	item->set_text(0, time);
-	item->set_text(1, p_function.is_empty() ? p_message : p_function + String(": ") + p_message);
+	item->set_text(1, title);
 	TreeItem *detail = error_tree->create_item(item);
 	detail->set_text(0, p_warning ? String("<Warning>") : String("<Error>"));
 	detail->set_text(1, p_message);
 	(p_warning ? warning_count : error_count)++;
-	_update_errors_title();
+	_update_errors_name();
 }
 
 void ScriptEditorDebugger::clear_errors() {
 	error_tree->clear();
-	error_tree->create_item();
 	error_count = 0;
 	warning_count = 0;
-	_update_errors_title();
+	_update_errors_name();
 }
 
-void ScriptEditorDebugger::_update_errors_title() {
-	int index = tabs->get_tab_idx_from_control(error_tree->get_parent_control());
+// The page's name is its tab's title: "Errors", or "Errors (N)" while it lists N entries.
+void ScriptEditorDebugger::_update_errors_name() {
 	int total = error_count + warning_count;
-	tabs->set_tab_title(index, total == 0 ? String("Errors") : String("Errors (") + String::num_int64(total) + String(")"));
+	error_tree->get_parent()->set_name(total == 0 ? String("Errors") : String("Errors (") + String::num_int64(total) + String(")"));
 }
 
 EditorDebuggerNode::EditorDebuggerNode() {

@@ -22,8 +22,11 @@ public:
 
 	// The reason the game stopped, as the Stack Trace page shows it.
 	void set_reason(const String &p_reason);
-	// One error or warning from the game, as the Errors page lists it.
-	void add_error(uint64_t p_msec, const String &p_function, const String &p_message, bool p_warning);
+	// One error or warning from the game, as the Errors page lists it: the time since the game
+	// started, the engine function that reported it, its message, and the script frame it came from
+	// (file, line and function; an empty file when none).
+	void add_error(uint64_t p_msec, const String &p_function, const String &p_message, bool p_warning,
+			const String &p_script_file = String(), int p_script_line = 0, const String &p_script_function = String());
 	void clear_errors();
 	int get_error_count() const { return error_count; }
 	int get_warning_count() const { return warning_count; }
@@ -47,7 +50,7 @@ private:
 	void _build_stack_trace_page();
 	void _build_errors_page();
 	void _build_other_pages();
-	void _update_errors_title();
+	void _update_errors_name();
 };
 
 // The Debugger panel of the bottom panel: a tab per session; the editor starts with one.

@@ -200,23 +200,28 @@ TEST_F(EditorPanels, ScriptTextEditorIsLaidOutAsTheEnginesAndShowsAnError) {
 
 TEST_F(EditorPanels, DebuggerListsErrorsAndClearsThem) {
 	internal::ScriptEditorDebugger *session = editor->get_debugger()->get_default_debugger();
-	session->add_error(1234, "_ready", "Something failed.", false);
-	session->add_error(3723004, "", "A warning.", true);
 	Tree *errors = session->get_error_tree();
+	// As in the engine, the list has no root until the first entry.
+	EXPECT_EQ(errors->get_root(), nullptr);
+	session->add_error(349, "set_use_vsync", "Could not set V-Sync mode. V-Sync is not supported.", false);
+	session->add_error(3723004, "push_error", "GAME: boom", true, "res://game.gd", 5, "_ready");
 	TreeItem *first = errors->get_root()->get_first_child();
 	ASSERT_NE(first, nullptr);
-	EXPECT_EQ(first->get_text(0), String("0:00:01:234"));
-	EXPECT_EQ(first->get_text(1), String("_ready: Something failed."));
+	EXPECT_EQ(first->get_text(0), String("0:00:00:0349"));
+	EXPECT_EQ(first->get_text(1), String("set_use_vsync: Could not set V-Sync mode. V-Sync is not supported."));
 	TreeItem *second = first->get_next();
 	ASSERT_NE(second, nullptr);
-	EXPECT_EQ(second->get_text(0), String("1:02:03:004"));
-	EXPECT_EQ(second->get_text(1), String("A warning."));
+	EXPECT_EQ(second->get_text(0), String("1:02:03:0004"));
+	EXPECT_EQ(second->get_text(1), String("game.gd:5 @ _ready(): GAME: boom"));
 	EXPECT_EQ(second->get_next(), nullptr);
+	// The page's name (its tab's title) counts the entries.
+	Node *page = errors->get_parent();
+	EXPECT_EQ(String(page->get_name()), String("Errors (2)"));
 
 	// The page's Clear button empties the list.
-	Node *page = session->find_child("Errors", true, false);
 	Object *clear = page->get_child(0)->get_child(3);
 	clear->emit_signal("pressed");
-	EXPECT_EQ(errors->get_root()->get_first_child(), nullptr);
+	EXPECT_EQ(errors->get_root(), nullptr);
 	EXPECT_EQ(session->get_error_count(), 0);
+	EXPECT_EQ(String(page->get_name()), String("Errors"));
 }

@@ -104,7 +104,7 @@ protected:
 TEST_F(ToolsEditorPanels, ErrorsReportTheScriptTheDebuggerAndTheOutputInOrder) {
 	open_script_with_error();
 	session()->set_reason("Breakpoint");
-	session()->add_error(1234, "_ready", "Division by zero.", false);
+	session()->add_error(1234, "push_error", "Division by zero.", false, "res://game.gd", 7, "_ready");
 	UtilityFunctions::print("GOLDEN: hello");
 	UtilityFunctions::printerr("GOLDEN: an error");
 	frame();
@@ -113,7 +113,7 @@ TEST_F(ToolsEditorPanels, ErrorsReportTheScriptTheDebuggerAndTheOutputInOrder) {
 								   "Errors in the current script:\n- Line 3:Expected \":\" after function declaration.\n\n"
 								   "=== Debugger: Session 1 ===\n"
 								   "Status: Breakpoint\n"
-								   "Errors and warnings of the running game:\n  - _ready: Division by zero.") +
+								   "Errors and warnings of the running game:\n  - game.gd:7 @ _ready(): Division by zero.") +
 			String(OUTPUT_HEADING) + String("GOLDEN: hello\n  GOLDEN: an error") + String(OUTPUT_CLOSING) + String(CLOSING);
 	EXPECT_EQ(errors(), expected);
 }
