@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import unittest
 
 from quorl_e2e import QuorlTestCase, get_json, post_json, wait_for_port
@@ -62,6 +63,10 @@ class ToolsNodesCase(QuorlTestCase):
 
     def setUp(self):
         super().setUp()
+        if not self.open_scene:
+            # Without a main scene the editor opens no scene at its first start.
+            project_file = self.project.read("project.godot")
+            self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", project_file, flags=re.M))
         self.project.write("main.tscn", self.scene)
         self.project.write("enemy.tscn", ENEMY_SCENE)
         self.project.write("shape.tres", SHAPE_RESOURCE)
