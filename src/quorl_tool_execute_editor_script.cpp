@@ -26,7 +26,7 @@ const char *TOOL_DESCRIPTION = "Runs GDScript inside the editor and answers with
 							   "root.get_child_count()\"); it may define more functions, variables and constants after run(). It is "
 							   "compiled after \"@tool\" and \"extends Node\" lines, runs once on a temporary Node under the editor "
 							   "plugin (so get_tree(), get_node() and self work), and may use the editor's singletons "
-							   "(EditorInterface, ProjectSettings, ResourceLoader, FileAccess, ...). Indent with tabs. Changes it makes "
+							   "(EditorInterface, ProjectSettings, ResourceLoader, FileAccess, ...). Indent with tabs or spaces, the same way throughout. Changes it makes "
 							   "are not saved unless the code saves them. An error while it runs stops it: the answer is then "
 							   "<null>, and the editor's Output panel shows the error.";
 const char *CODE = "code";

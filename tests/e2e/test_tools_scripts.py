@@ -29,6 +29,9 @@ class ToolsScriptsTest(QuorlTestCase):
         self.project.write("enemy.tscn", ENEMY_SCENE)
         self.project.write("notes.txt", "not a script\n")
         self.project.write("empty.gd", "")
+        # The editor starts without an edited scene; the tests that need one open it.
+        project_file = self.project.read("project.godot")
+        self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", project_file, flags=re.M))
         self.start_editor()
         wait_for_port()
 
@@ -63,9 +66,10 @@ class ToolsScriptsTest(QuorlTestCase):
         self.project.write("other.gd", "extends Node\n")
         self.assertEqual(self.ok("view_script", script_path="res://player.gd"), PLAYER)
         self.assertEqual(self.ok("view_script", script_path="res://other.gd"), "extends Node\n")
+        # The script editor keeps its tabs sorted by file name.
         self.assertEqual(self.ok("get_open_scripts"),
-                         "=== Script ===\nPath: res://player.gd\n```gdscript\n" + PLAYER + "\n```\n\n"
-                         "=== Script ===\nPath: res://other.gd\n```gdscript\nextends Node\n\n```\n\n")
+                         "=== Script ===\nPath: res://other.gd\n```gdscript\nextends Node\n\n```\n\n"
+                         "=== Script ===\nPath: res://player.gd\n```gdscript\n" + PLAYER + "\n```\n\n")
         # Viewing an open script again goes to its tab and keeps the order.
         self.ok("view_script", script_path="res://player.gd")
         self.assertEqual(self.ok("get_open_scripts").count("=== Script ==="), 2)

@@ -12,6 +12,8 @@
 #include <godot_cpp/classes/v_split_container.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
+#include <algorithm>
+
 #include "core/class_registry.h"
 #include "core/engine_types.h"
 #include "editor/script_editor_data.h"
@@ -85,6 +87,18 @@ int ScriptEditor::_find_open(const Ref<Script> &p_script) const {
 	return -1;
 }
 
+// Opening a script sorts the tabs by file name, letter case aside; equal names keep their order.
+void ScriptEditor::_sort_open_scripts() {
+	Ref<Script> current = _sed->current >= 0 ? _sed->open[size_t(_sed->current)].script : Ref<Script>();
+	std::stable_sort(_sed->open.begin(), _sed->open.end(), [](const internal::ScriptEditorData::OpenScript &a, const internal::ScriptEditorData::OpenScript &b) {
+		return a.script->get_path().get_file().to_lower() < b.script->get_path().get_file().to_lower();
+	});
+	for (size_t i = 0; i < _sed->open.size(); i++) {
+		_sed->tabs->move_child(_sed->open[i].editor, int32_t(i));
+	}
+	_sed->current = current.is_valid() ? _find_open(current) : -1;
+}
+
 void ScriptEditor::_set_current(int p_index) {
 	bool changed = _sed->current != p_index;
 	_sed->current = p_index;
@@ -106,7 +120,8 @@ void ScriptEditor::_edit(const Ref<Script> &p_script, int32_t p_line, int32_t p_
 		code->tag_saved_version();
 		show_parse_error(editor, p_script);
 		_sed->open.push_back({ p_script, editor });
-		index = int(_sed->open.size()) - 1;
+		_sort_open_scripts();
+		index = _find_open(p_script);
 	}
 	_set_current(index);
 	CodeEdit *code = Object::cast_to<CodeEdit>(_sed->open[size_t(index)].editor->get_base_editor());

@@ -41,6 +41,7 @@ public:
 private:
 	void _build_tree();
 	int _find_open(const Ref<Script> &p_script) const;
+	void _sort_open_scripts();
 	void _set_current(int p_index);
 
 protected:
