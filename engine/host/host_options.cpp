@@ -82,6 +82,22 @@ HostOptions parse_host_options(int p_argc, char **p_argv) {
 			options.headless = true;
 		} else if (arg == "-e" || arg == "--editor") {
 			options.editor = true;
+		} else if (arg == "--resolution") {
+			if (!has_next) {
+				options.error = "Missing argument for " + arg + ".";
+				return options;
+			}
+			std::string value = p_argv[++i];
+			options.args.push_back(value);
+			size_t x = value.find('x');
+			long width = 0;
+			long height = 0;
+			if (x == std::string::npos || !parse_count(value.substr(0, x).c_str(), width) || !parse_count(value.substr(x + 1).c_str(), height) || width <= 0 || height <= 0) {
+				options.error = "Invalid resolution '" + value + "', it should be e.g. '1280x720'.";
+				return options;
+			}
+			options.resolution_width = int(width);
+			options.resolution_height = int(height);
 		} else if (arg == "--quit") {
 			options.quit_after = 1;
 		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file" || arg == "--standin-map-host" || arg == "--standin-tls-ca" || arg == "--standin-screenshot") {
@@ -145,6 +161,7 @@ const char *host_usage() {
 		   "  --quit                            Quit after the first iteration.\n"
 		   "  --quit-after <int>                Quit after the given number of iterations. Set to 0 to disable.\n"
 		   "  --headless                        Enable headless mode (the stand-in is always headless).\n"
+		   "  --resolution <W>x<H>              Request window resolution.\n"
 		   "\n"
 		   "Stand-in test options:\n"
 		   "  --standin-dump-state <file>       Write the loaded libraries, their classes, the editor plugins and the bottom panel as JSON at exit.\n"
@@ -155,7 +172,8 @@ const char *host_usage() {
 		   "  --standin-tls-ca <file>           Trust the certificate authorities in <file> (PEM) for HTTPS too.\n"
 		   "\n"
 		   "Environment: GODOT_STANDIN_VERSION=<major.minor.patch> sets the engine version reported to libraries;\n"
-		   "GODOT_STANDIN_FEATURES=<tag,tag> adds custom feature tags.\n";
+		   "GODOT_STANDIN_FEATURES=<tag,tag> adds custom feature tags;\n"
+		   "GODOT_STANDIN_EXPORT_TEMPLATE=1 answers feature tags as an exported game.\n";
 }
 
 } // namespace godot::host

@@ -22,6 +22,8 @@ struct HostOptions {
 
 	// Stand-in test hooks.
 	std::string dump_state_path; // --standin-dump-state FILE: JSON written at exit
+	int resolution_width = 0; // --resolution WxH: the window's size (0: the default)
+	int resolution_height = 0;
 	std::string screenshot_path; // --standin-screenshot FILE: the window's picture, taken with the editor snapshot
 	long dump_state_frame = 0; // --standin-dump-frame N: take the editor snapshot at frame N (default: the last)
 	std::string ready_path; // --standin-ready-file FILE: created after the first frame

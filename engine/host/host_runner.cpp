@@ -215,9 +215,16 @@ void HostRunner::load_extensions() {
 	loader.snapshot_classes();
 }
 
+Vector2i HostRunner::requested_window_size(const Vector2i &p_default) const {
+	if (options.resolution_width > 0 && options.resolution_height > 0) {
+		return Vector2i(options.resolution_width, options.resolution_height);
+	}
+	return p_default;
+}
+
 bool HostRunner::start_main_loop() {
 	if (options.editor) {
-		SceneTree *tree = internal::SceneLoop::initialize(EDITOR_WINDOW_SIZE);
+		SceneTree *tree = internal::SceneLoop::initialize(requested_window_size(EDITOR_WINDOW_SIZE));
 		internal::SceneLoop::set_project_viewport_size(project_viewport_size());
 		internal::EditorNode *editor = memnew(internal::EditorNode);
 		tree->get_root()->add_child(editor);
@@ -232,7 +239,7 @@ bool HostRunner::start_main_loop() {
 		return true;
 	}
 	Vector2 size = project_viewport_size();
-	SceneTree *tree = internal::SceneLoop::initialize(Vector2i(int32_t(size.x), int32_t(size.y)));
+	SceneTree *tree = internal::SceneLoop::initialize(requested_window_size(Vector2i(int32_t(size.x), int32_t(size.y))));
 	internal::SceneLoop::set_project_viewport_size(size);
 	return start_game(tree, to_string(options.scene));
 }

@@ -5,6 +5,7 @@
 #include "host_options.h"
 
 #include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/vector2i.hpp>
 
 namespace godot::host {
 
@@ -31,6 +32,8 @@ private:
 	void run_frames();
 	void take_editor_snapshot();
 	void save_screenshot();
+	// The window's size: --resolution when given, else p_default.
+	Vector2i requested_window_size(const Vector2i &p_default) const;
 	void write_state_dump();
 };
 

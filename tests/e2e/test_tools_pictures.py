@@ -136,12 +136,15 @@ class EditorScreenshotTest(QuorlTestCase):
 
     def setUp(self):
         super().setUp()
-        self.editor = self.start_editor("res://main.tscn")
+        # Pictures need a display (in a real Godot, --headless draws nothing).
+        self.editor = self.start_editor("--resolution", "1920x1080", "res://main.tscn", headless=False)
         wait_for_port()
 
     def test_formats_and_scales(self):
         data = image_reply(self, call_tool("get_editor_screenshot", {"scale": 1}), "image/png")
         window = image_size(data, "image/png")
+        self.assertEqual(window, (1920, 1080))
+        self.assertEqual(scaled(window, 0.8), (1536, 864))
         cases = [
             ({}, "image/png", 0.8),
             ({"format": "jpg", "scale": 0.5}, "image/jpeg", 0.5),
@@ -181,7 +184,7 @@ class RunningGameTest(QuorlTestCase):
 
     def setUp(self):
         super().setUp()
-        self.editor = self.start_editor()
+        self.editor = self.start_editor(headless=False)
         wait_for_port()
 
     def test_play_picture_stop(self):
@@ -295,7 +298,7 @@ class GameScreenshotServiceTest(QuorlTestCase):
         return seen
 
     def test_service_saves_the_view_until_it_leaves(self):
-        game = self.start_game()
+        game = self.start_game(headless=False)
         writes = self.wait_for_writes(3)
         self.assertEqual(len(writes), 3, "the file is rewritten about twice a second")
         self.assertGreater((writes[2] - writes[1]) / 1e9, 0.3)
@@ -315,7 +318,7 @@ class GameScreenshotServiceTest(QuorlTestCase):
                          ["running_scene_screenshot.png"])
 
     def test_exported_game_writes_nothing(self):
-        self.start_game(env={"GODOT_STANDIN_EXPORT_TEMPLATE": "1"})
+        self.start_game(env={"GODOT_STANDIN_EXPORT_TEMPLATE": "1"}, headless=False)
         time.sleep(1.5)
         self.assertFalse(self.screenshot().exists())
         self.assertNotIn("screenshot service", self.project.read_log())
