@@ -19,6 +19,8 @@ const char *MAIN_MODE_NAME = "main";
 const char *UNKNOWN_MODE_TEXT = "Unknown mode: send mode as current or main.";
 const char *STARTED_TEXT_START = "Game started (mode: ";
 const char *STARTED_TEXT_END = ").";
+const char *NOT_STARTED_TEXT = "The game did not start: the scene has no file yet, or the project has no main scene "
+							   "(application/run/main_scene). The editor's Output panel says why.";
 
 } // namespace
 
@@ -70,6 +72,10 @@ Ref<QUORLToolCallResult> QUORLToolPlayScene::execute(const Dictionary &p_argumen
 	}
 	if (!result->is_success()) {
 		return result;
+	}
+	// The editor starts the game within the call, or not at all.
+	if (!EditorInterface::get_singleton()->is_playing_scene()) {
+		return make_error_result(NOT_STARTED_TEXT);
 	}
 	return make_success_result(String(STARTED_TEXT_START) + mode + String(STARTED_TEXT_END), QUORLToolCallResult::KIND_TEXT);
 }

@@ -278,6 +278,21 @@ class RunningGameTest(QuorlTestCase):
         self.assertNotIn("retry", self.project.read_log())
 
 
+class NoMainSceneTest(QuorlTestCase):
+    fixture = "pictures"
+
+    def test_a_game_that_cannot_start_is_reported(self):
+        settings = self.project.read("project.godot").replace('run/main_scene="res://main.tscn"\n', "")
+        self.project.write("project.godot", settings)
+        editor = self.start_editor(headless=False)
+        wait_for_port()
+        reply = call_tool("play_scene", {"mode": "main"})
+        self.assertTrue(reply["isError"], reply)
+        self.assertIn("did not start", reply["content"])
+        self.assertEqual(game_children(editor.process.pid), [])
+        self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
+
+
 class GameScreenshotServiceTest(QuorlTestCase):
     fixture = "pictures"
 
