@@ -4,6 +4,7 @@
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/node_path.hpp>
 #include <godot_cpp/variant/typed_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
@@ -105,8 +106,18 @@ bool instances_match(const Ref<PackedScene> &p_a, const Ref<PackedScene> &p_b) {
 	return p_a->get_path() == p_b->get_path();
 }
 
+// A node path as text without leading "./": a packed live scene and the same scene loaded from its file name
+// the same node "./Timer" and "Timer".
+String path_text(const NodePath &p_path) {
+	String text = p_path;
+	while (text.begins_with("./")) {
+		text = text.substr(2);
+	}
+	return text.is_empty() ? String(".") : text;
+}
+
 bool nodes_match(const Ref<SceneState> &p_a, const Ref<SceneState> &p_b, int32_t p_node) {
-	if (p_a->get_node_path(p_node) != p_b->get_node_path(p_node) || p_a->get_node_type(p_node) != p_b->get_node_type(p_node) ||
+	if (path_text(p_a->get_node_path(p_node)) != path_text(p_b->get_node_path(p_node)) || p_a->get_node_type(p_node) != p_b->get_node_type(p_node) ||
 			!instances_match(p_a->get_node_instance(p_node), p_b->get_node_instance(p_node)) ||
 			p_a->get_node_groups(p_node) != p_b->get_node_groups(p_node)) {
 		return false;
@@ -130,8 +141,10 @@ bool connections_match(const Ref<SceneState> &p_a, const Ref<SceneState> &p_b) {
 		return false;
 	}
 	for (int32_t i = 0; i < count; i++) {
-		if (p_a->get_connection_source(i) != p_b->get_connection_source(i) || p_a->get_connection_signal(i) != p_b->get_connection_signal(i) ||
-				p_a->get_connection_target(i) != p_b->get_connection_target(i) || p_a->get_connection_method(i) != p_b->get_connection_method(i)) {
+		if (path_text(p_a->get_connection_source(i)) != path_text(p_b->get_connection_source(i)) ||
+				p_a->get_connection_signal(i) != p_b->get_connection_signal(i) ||
+				path_text(p_a->get_connection_target(i)) != path_text(p_b->get_connection_target(i)) ||
+				p_a->get_connection_method(i) != p_b->get_connection_method(i)) {
 			return false;
 		}
 	}

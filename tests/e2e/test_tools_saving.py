@@ -136,5 +136,46 @@ class ExternalResourceTest(ToolsNodesCase):
         self.assertIn('material_override = ExtResource("1_mat")', self.scene_text())
 
 
+RICH_SCENE = """[gd_scene load_steps=2 format=3]
+
+[sub_resource type="Gradient" id="G1"]
+colors = PackedColorArray(0.1, 0.2, 0.3, 1, 1, 1, 1, 1)
+
+[node name="Main" type="Node2D" groups=["enemies"]]
+
+[node name="Timer" type="Timer" parent="." groups=["timers"]]
+wait_time = 0.3
+
+[node name="Unique" type="Node2D" parent="."]
+unique_name_in_owner = true
+rotation = 0.1
+metadata/data = {"a": [1, 2.5, "x"], "g": SubResource("G1")}
+
+[node name="Line" type="Line2D" parent="."]
+points = PackedVector2Array(0.1, 0.2, 3.3, 4.4)
+gradient = SubResource("G1")
+
+[connection signal="timeout" from="Timer" to="." method="queue_free"]
+"""
+
+
+class RichSceneTest(ToolsNodesCase):
+    """Groups, connections, unique names, shared embedded resources and metadata: the file read back after a
+    save holds the scene as it is live, so changes are saved and reported as saved."""
+
+    scene = RICH_SCENE
+
+    def test_changes_to_a_scene_with_connections_groups_and_shared_resources_are_saved(self):
+        self.ok("update_property", node_path="Timer", property_path="wait_time", value="0.7")
+        self.ok("update_property", node_path="Line", property_path="gradient:colors",
+                value="PackedColorArray(0.5, 0.5, 0.5, 1)")
+        self.ok("add_node", parent_path="Unique", node_type="Sprite2D", node_name="Sprite")
+        text = self.scene_text()
+        for piece in ("wait_time = 0.7", "colors = PackedColorArray(0.5, 0.5, 0.5, 1)",
+                      '[node name="Sprite" type="Sprite2D" parent="Unique"]',
+                      '[connection signal="timeout" from="Timer" to="." method="queue_free"]'):
+            self.assertIn(piece, text)
+
+
 if __name__ == "__main__":
     unittest.main()
