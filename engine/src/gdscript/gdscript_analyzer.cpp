@@ -172,6 +172,18 @@ bool GDScriptAnalyzer::analyze_statement(const GDScriptStmt &p_statement) {
 }
 
 bool GDScriptAnalyzer::analyze_expression(const GDScriptExpr &p_expr) {
+	if (p_expr.kind == GDScriptExpr::LAMBDA) {
+		scopes.emplace_back();
+		for (const GDScriptParameter &parameter : p_expr.function->parameters) {
+			if (parameter.default_value && !analyze_expression(*parameter.default_value)) {
+				return false;
+			}
+			scopes.back().insert(parameter.name);
+		}
+		bool ok = analyze_block(p_expr.function->body);
+		scopes.pop_back();
+		return ok;
+	}
 	if (p_expr.kind == GDScriptExpr::IDENTIFIER && check_names && !is_declared(p_expr.name)) {
 		return fail(vformat("Identifier \"%s\" not declared in the current scope.", String(p_expr.name)), p_expr.line);
 	}

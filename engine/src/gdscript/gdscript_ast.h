@@ -11,6 +11,8 @@
 
 namespace godot::internal {
 
+struct GDScriptFunction;
+
 struct GDScriptExpr {
 	enum Kind {
 		LITERAL, // value
@@ -30,6 +32,7 @@ struct GDScriptExpr {
 		GET_NODE, // $path: value holds the path text
 		IS, // args[0] is name
 		AS, // args[0] as name
+		LAMBDA, // function
 	};
 	Kind kind = LITERAL;
 	int line = 0;
@@ -37,6 +40,7 @@ struct GDScriptExpr {
 	StringName name;
 	Variant::Operator op = Variant::OP_MAX;
 	std::vector<std::unique_ptr<GDScriptExpr>> args;
+	std::shared_ptr<const GDScriptFunction> function;
 };
 
 struct GDScriptStmt;

@@ -11,6 +11,7 @@
 
 #include "core/class_registry.h"
 #include "gdscript/gdscript_builtins.h"
+#include "gdscript/gdscript_lambda.h"
 #include "variant/variant_call.h"
 #include "variant/variant_ops.h"
 
@@ -217,6 +218,16 @@ Variant GDScriptExecutor::run_function(const GDScriptFunction &p_function, const
 		fail(vformat("Trying to return value of type \"%s\" from a function whose return type is \"%s\".", type_name(result), p_function.return_type));
 		return Variant();
 	}
+	return result;
+}
+
+Variant GDScriptExecutor::run_lambda(const GDScriptFunction &p_function, const std::vector<std::pair<StringName, Variant>> &p_captures, const Variant **p_args, int p_argcount) {
+	push_scope();
+	for (const auto &capture : p_captures) {
+		locals.push_back({ capture.first, String(), capture.second, false });
+	}
+	Variant result = run_function(p_function, p_args, p_argcount);
+	pop_scope();
 	return result;
 }
 
@@ -478,6 +489,8 @@ bool GDScriptExecutor::evaluate(const GDScriptExpr &p_expr, Variant &r_value) {
 			return evaluate_is(p_expr, r_value);
 		case GDScriptExpr::AS:
 			return evaluate_as(p_expr, r_value);
+		case GDScriptExpr::LAMBDA:
+			return evaluate_lambda(p_expr, r_value);
 	}
 	return fail("Unknown expression.");
 }
@@ -856,6 +869,19 @@ bool GDScriptExecutor::evaluate_as(const GDScriptExpr &p_expr, Variant &r_value)
 	}
 	Object *object = value.get_type() == Variant::OBJECT ? value.operator Object *() : nullptr;
 	r_value = object != nullptr && (builtin == Variant::OBJECT || object->is_class(type)) ? value : Variant();
+	return true;
+}
+
+// A lambda captures the values that the local variables in scope hold now.
+bool GDScriptExecutor::evaluate_lambda(const GDScriptExpr &p_expr, Variant &r_value) {
+	if (state == nullptr) {
+		return fail("A lambda can only be made inside a function of a script instance.");
+	}
+	GDScriptLambda::Captures captures;
+	for (const Local &local : locals) {
+		captures.emplace_back(local.name, local.value);
+	}
+	r_value = Callable(new GDScriptLambda(state->script, p_expr.function, self, std::move(captures)));
 	return true;
 }
 

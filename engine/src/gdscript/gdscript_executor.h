@@ -19,6 +19,8 @@ public:
 	GDScriptExecutor(Object *p_self, const GDScriptClass &p_script, GDScriptInstanceState *p_state);
 
 	Variant run_function(const GDScriptFunction &p_function, const Variant **p_args, int p_argcount);
+	// Runs a lambda with the local variables it captured in scope.
+	Variant run_lambda(const GDScriptFunction &p_function, const std::vector<std::pair<StringName, Variant>> &p_captures, const Variant **p_args, int p_argcount);
 	bool evaluate(const GDScriptExpr &p_expr, Variant &r_value);
 
 	bool has_error() const { return !error.is_empty(); }
@@ -86,6 +88,7 @@ private:
 	bool evaluate_get_node(const GDScriptExpr &p_expr, Variant &r_value);
 	bool evaluate_is(const GDScriptExpr &p_expr, Variant &r_value);
 	bool evaluate_as(const GDScriptExpr &p_expr, Variant &r_value);
+	bool evaluate_lambda(const GDScriptExpr &p_expr, Variant &r_value);
 
 	bool assign(const GDScriptExpr &p_target, const Variant &p_value);
 	bool assign_identifier(const StringName &p_name, const Variant &p_value);

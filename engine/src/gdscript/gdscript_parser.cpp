@@ -163,6 +163,10 @@ GDScriptParser::ExprPtr GDScriptParser::make_expr(GDScriptExpr::Kind p_kind, int
 }
 
 bool GDScriptParser::end_statement(const char *p_after) {
+	if (lambda_block_closed) {
+		lambda_block_closed = false;
+		return true;
+	}
 	if (match_op(";")) {
 		while (current().type == GDScriptToken::NEWLINE) {
 			advance();
@@ -352,6 +356,21 @@ bool GDScriptParser::parse_function(bool p_static) {
 	if (script->find_function(function->name) != nullptr) {
 		return fail(vformat("Function \"%s\" has the same name as a previously declared function.", String(function->name)));
 	}
+	if (!parse_parameters(*function)) {
+		return false;
+	}
+	if (match_op("->") && !parse_type(function->return_type)) {
+		return false;
+	}
+	if (!parse_block(function->body, "function declaration")) {
+		return false;
+	}
+	StringName name = function->name;
+	script->functions[name] = std::move(function);
+	return true;
+}
+
+bool GDScriptParser::parse_parameters(GDScriptFunction &r_function) {
 	if (!expect_op("(", "Expected opening \"(\" after function name.")) {
 		return false;
 	}
@@ -370,26 +389,15 @@ bool GDScriptParser::parse_function(bool p_static) {
 			if (!parameter.default_value) {
 				return fail("Expected expression as the default parameter value.");
 			}
-		} else if (!function->parameters.empty() && function->parameters.back().default_value) {
+		} else if (!r_function.parameters.empty() && r_function.parameters.back().default_value) {
 			return fail("Cannot have mandatory parameters after optional parameters.");
 		}
-		function->parameters.push_back(std::move(parameter));
+		r_function.parameters.push_back(std::move(parameter));
 		if (!match_op(",")) {
 			break;
 		}
 	}
-	if (!expect_op(")", "Expected closing \")\" after function parameters.")) {
-		return false;
-	}
-	if (match_op("->") && !parse_type(function->return_type)) {
-		return false;
-	}
-	if (!parse_block(function->body, "function declaration")) {
-		return false;
-	}
-	StringName name = function->name;
-	script->functions[name] = std::move(function);
-	return true;
+	return expect_op(")", "Expected closing \")\" after function parameters.");
 }
 
 bool GDScriptParser::parse_signal() {
@@ -1009,8 +1017,9 @@ GDScriptParser::ExprPtr GDScriptParser::parse_primary() {
 				return expr;
 			}
 			if (token.text == "func") {
-				fail("Lambda functions are not supported.");
-			} else if (token.text == "await" || token.text == "super") {
+				return parse_lambda();
+			}
+			if (token.text == "await" || token.text == "super") {
 				fail(vformat("\"%s\" is not supported.", token.text));
 			}
 			return nullptr;
@@ -1039,6 +1048,34 @@ GDScriptParser::ExprPtr GDScriptParser::parse_primary() {
 		default:
 			return nullptr;
 	}
+}
+
+// func(params): statements on the same line, or an indented block when the lambda ends a line.
+GDScriptParser::ExprPtr GDScriptParser::parse_lambda() {
+	auto expr = make_expr(GDScriptExpr::LAMBDA, advance().line);
+	auto function = std::make_shared<GDScriptFunction>();
+	function->line = expr->line;
+	function->name = current().type == GDScriptToken::IDENTIFIER ? StringName(advance().text) : StringName("<anonymous lambda>");
+	if (!parse_parameters(*function) || (match_op("->") && !parse_type(function->return_type))) {
+		return nullptr;
+	}
+	if (at_op(":") && next().type == GDScriptToken::NEWLINE) {
+		if (!parse_block(function->body, "lambda declaration")) {
+			return nullptr;
+		}
+		lambda_block_closed = true;
+	} else {
+		if (!expect_op(":", "Expected \":\" after lambda declaration.")) {
+			return nullptr;
+		}
+		do {
+			if (!parse_simple_statement(function->body)) {
+				return nullptr;
+			}
+		} while (match_op(";") && !at_op(")") && !at_end_of_statement());
+	}
+	expr->function = function;
+	return expr;
 }
 
 GDScriptParser::ExprPtr GDScriptParser::parse_array(int p_line) {

@@ -24,6 +24,8 @@ private:
 	String error;
 	int error_line = 0;
 	GDScriptClass *script = nullptr;
+	// A lambda whose body was an indented block has already ended its statement.
+	bool lambda_block_closed = false;
 
 	const GDScriptToken &current() const;
 	const GDScriptToken &next() const;
@@ -46,6 +48,7 @@ private:
 	bool parse_member(bool p_exported);
 	bool parse_class_constant();
 	bool parse_function(bool p_static);
+	bool parse_parameters(GDScriptFunction &r_function);
 	bool parse_signal();
 	bool parse_enum();
 	bool parse_type(String &r_type);
@@ -75,6 +78,7 @@ private:
 	ExprPtr parse_is();
 	ExprPtr parse_postfix();
 	ExprPtr parse_primary();
+	ExprPtr parse_lambda();
 	ExprPtr parse_array(int p_line);
 	ExprPtr parse_dictionary(int p_line);
 	bool parse_call_arguments(GDScriptExpr &r_call);

@@ -157,6 +157,9 @@ void add_array_methods(MethodTable &t) {
 	add(t, A, "slice", bind(&Array::slice, { int64_t(2147483647), int64_t(1), false }));
 	add(t, A, "filter", bind(&Array::filter));
 	add(t, A, "map", bind(&Array::map));
+	add(t, A, "reduce", bind(&Array::reduce, { Variant() }));
+	add(t, A, "any", bind(&Array::any));
+	add(t, A, "all", bind(&Array::all));
 	add(t, A, "max", bind(&Array::max));
 	add(t, A, "min", bind(&Array::min));
 	add(t, A, "hash", bind(&Array::hash));
@@ -179,7 +182,7 @@ void add_dictionary_methods(MethodTable &t) {
 	add(t, D, "hash", bind(&Dictionary::hash));
 }
 
-void add_vector_methods(MethodTable &t) {
+void add_value_methods(MethodTable &t) {
 	add(t, Variant::VECTOR2, "length", bind(&Vector2::length));
 	add(t, Variant::VECTOR2, "normalized", bind(&Vector2::normalized));
 	add(t, Variant::VECTOR2, "dot", bind(&Vector2::dot));
@@ -192,6 +195,9 @@ void add_vector_methods(MethodTable &t) {
 	add(t, Variant::VECTOR3, "dot", bind(&Vector3::dot));
 	add(t, Variant::VECTOR3, "cross", bind(&Vector3::cross));
 	add(t, Variant::COLOR, "to_html", bind(&Color::to_html, { true }));
+	add(t, Variant::CALLABLE, "callv", bind(&Callable::callv));
+	add(t, Variant::CALLABLE, "is_valid", bind(&Callable::is_valid));
+	add(t, Variant::CALLABLE, "get_method", bind(&Callable::get_method));
 }
 
 const MethodTable &methods() {
@@ -200,7 +206,7 @@ const MethodTable &methods() {
 		add_string_methods(t);
 		add_array_methods(t);
 		add_dictionary_methods(t);
-		add_vector_methods(t);
+		add_value_methods(t);
 		return t;
 	}();
 	return table;
@@ -208,7 +214,20 @@ const MethodTable &methods() {
 
 } // namespace
 
+// Callable.call() takes any arguments; the others are bound as usual.
+static bool call_callable(Variant &p_self, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, GDExtensionCallError &r_error) {
+	if (p_self.get_type() != Variant::CALLABLE || p_method != StringName("call")) {
+		return false;
+	}
+	Callable callable = p_self;
+	callable.callp(p_args, p_argcount, r_ret, r_error);
+	return true;
+}
+
 bool variant_call_method(Variant &p_self, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, GDExtensionCallError &r_error) {
+	if (call_callable(p_self, p_method, p_args, p_argcount, r_ret, r_error)) {
+		return true;
+	}
 	int type = int(p_self.get_type() == Variant::STRING_NAME ? Variant::STRING : p_self.get_type());
 	auto it = methods().find({ type, p_method });
 	if (it == methods().end()) {
