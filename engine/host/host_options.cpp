@@ -100,7 +100,7 @@ HostOptions parse_host_options(int p_argc, char **p_argv) {
 			options.resolution_height = int(height);
 		} else if (arg == "--quit") {
 			options.quit_after = 1;
-		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file" || arg == "--standin-map-host" || arg == "--standin-tls-ca" || arg == "--standin-screenshot") {
+		} else if (arg == "--path" || arg == "--quit-after" || arg == "--standin-dump-state" || arg == "--standin-dump-frame" || arg == "--standin-ready-file" || arg == "--standin-map-host" || arg == "--standin-tls-ca" || arg == "--standin-screenshot" || arg == "--remote-debug") {
 			if (!has_next) {
 				options.error = "Missing argument for " + arg + ".";
 				return options;
@@ -113,6 +113,8 @@ HostOptions parse_host_options(int p_argc, char **p_argv) {
 				options.dump_state_path = value;
 			} else if (arg == "--standin-ready-file") {
 				options.ready_path = value;
+			} else if (arg == "--remote-debug") {
+				options.remote_debug = value;
 			} else if (arg == "--standin-tls-ca") {
 				options.tls_ca_file = value;
 			} else if (arg == "--standin-map-host") {

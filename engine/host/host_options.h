@@ -19,6 +19,7 @@ struct HostOptions {
 	long quit_after = 0; // frames; 0 runs until asked to quit
 	std::vector<std::string> args; // every argument but the user arguments
 	std::vector<std::string> user_args; // after "--" or "++"
+	std::string remote_debug; // --remote-debug tcp://HOST:PORT: the editor's debugger, for a game it started
 
 	// Stand-in test hooks.
 	std::string dump_state_path; // --standin-dump-state FILE: JSON written at exit

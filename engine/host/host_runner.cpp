@@ -17,6 +17,7 @@
 #include "core/extension_interface.h"
 #include "core/message_queue.h"
 #include "core/print.h"
+#include "core/remote_debugger.h"
 #include "editor/editor_node.h"
 #include "editor/editor_scenes.h"
 #include "io/http_transfer.h"
@@ -137,6 +138,7 @@ int HostRunner::run() {
 	}
 	// The tree goes first (the editor frees its plugins), then the libraries, as the engine shuts down.
 	internal::SceneLoop::finalize();
+	internal::stop_remote_debugger();
 	internal::MessageQueue::clear();
 	loader.unload_all();
 	internal::finish_worker_thread_pool();
@@ -237,6 +239,10 @@ bool HostRunner::start_main_loop() {
 			internal::EditorScenes::get_singleton()->open_scene_from_path(scene);
 		}
 		return true;
+	}
+	// A game started from the editor reports its prints and errors to the editor's debugger.
+	if (!options.remote_debug.empty()) {
+		internal::start_remote_debugger(to_string(options.remote_debug));
 	}
 	Vector2 size = project_viewport_size();
 	SceneTree *tree = internal::SceneLoop::initialize(requested_window_size(Vector2i(int32_t(size.x), int32_t(size.y))));

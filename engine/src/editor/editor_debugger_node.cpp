@@ -3,6 +3,7 @@
 #include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/h_box_container.hpp>
 #include <godot_cpp/classes/h_split_container.hpp>
+#include <godot_cpp/classes/json.hpp>
 #include <godot_cpp/classes/label.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/tab_container.hpp>
@@ -14,7 +15,10 @@
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
+#include "core/remote_debugger.h"
 #include "editor/editor_gui.h"
+#include "editor/editor_log.h"
+#include "editor/editor_node.h"
 
 namespace godot::internal {
 
@@ -202,6 +206,84 @@ EditorDebuggerNode::EditorDebuggerNode() {
 	tabs = add(this, memnew(TabContainer));
 	session = add(tabs, memnew(ScriptEditorDebugger));
 	session->set_name("Session 1");
+}
+
+void EditorDebuggerNode::_notification(int p_what) {
+	switch (p_what) {
+		case NOTIFICATION_READY: {
+			server.instantiate();
+			// Another editor may hold the port; its games then report there.
+			if (server->listen(REMOTE_DEBUG_PORT, "127.0.0.1") == OK) {
+				set_process_internal(true);
+			}
+		} break;
+		case NOTIFICATION_INTERNAL_PROCESS: {
+			_poll_game();
+		} break;
+		case NOTIFICATION_EXIT_TREE: {
+			if (server.is_valid()) {
+				server->stop();
+			}
+			peer.unref();
+		} break;
+	}
+}
+
+void EditorDebuggerNode::_poll_game() {
+	if (server->is_connection_available()) {
+		if (peer.is_valid()) {
+			_end_session();
+		}
+		peer = server->take_connection();
+		pending.clear();
+		session->set_reason("Debug session started.");
+	}
+	if (peer.is_null()) {
+		return;
+	}
+	// What the game sent before it went is read first.
+	const int32_t available = peer->get_status() == StreamPeerTCP::STATUS_CONNECTED ? peer->get_available_bytes() : 0;
+	if (available > 0) {
+		Array got = peer->get_partial_data(available);
+		PackedByteArray bytes = got[1];
+		pending.append(reinterpret_cast<const char *>(bytes.ptr()), size_t(bytes.size()));
+		size_t end;
+		while ((end = pending.find('\n')) != std::string::npos) {
+			_handle_message(String::utf8(pending.c_str(), int64_t(end)));
+			pending.erase(0, end + 1);
+		}
+	}
+	peer->poll();
+	if (peer->get_status() != StreamPeerTCP::STATUS_CONNECTED) {
+		_end_session();
+	}
+}
+
+void EditorDebuggerNode::_handle_message(const String &p_line) {
+	const Dictionary message = JSON::parse_string(p_line);
+	const String type = message.get("type", String());
+	const String text = message.get("text", String());
+	EditorLog *log = EditorNode::get_singleton() != nullptr ? EditorNode::get_singleton()->get_log() : nullptr;
+	if (type == "error" || type == "warning") {
+		const String file = message.get("file", String());
+		const String function = message.get("function", String());
+		const int line = int(int64_t(message.get("line", 0)));
+		const uint64_t msec = uint64_t(int64_t(message.get("msec", 0)));
+		// A report from a script names its frame; one from the engine its function.
+		const bool from_script = file.begins_with("res://");
+		session->add_error(msec, from_script ? String() : function, text, type == "warning", from_script ? file : String(), line, function);
+	} else if (log != nullptr) {
+		log->add_message(text, type == "printerr" ? EditorLog::MSG_TYPE_ERROR : (type == "print_rich" ? EditorLog::MSG_TYPE_STD_RICH : EditorLog::MSG_TYPE_STD));
+	}
+}
+
+void EditorDebuggerNode::_end_session() {
+	peer.unref();
+	pending.clear();
+	session->set_reason("Debug session closed.");
+	if (EditorNode::get_singleton() != nullptr) {
+		EditorNode::get_singleton()->get_log()->add_message("--- Debugging process stopped ---", EditorLog::MSG_TYPE_EDITOR);
+	}
 }
 
 GODOT_STANDIN_REGISTER_TYPES(register_editor_debugger_types, 410) {

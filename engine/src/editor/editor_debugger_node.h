@@ -2,7 +2,12 @@
 #define GODOT_STANDIN_EDITOR_DEBUGGER_NODE_H
 
 #include <godot_cpp/classes/margin_container.hpp>
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/classes/stream_peer_tcp.hpp>
+#include <godot_cpp/classes/tcp_server.hpp>
 #include <godot_cpp/variant/string.hpp>
+
+#include <string>
 
 namespace godot {
 
@@ -54,6 +59,8 @@ private:
 };
 
 // The Debugger panel of the bottom panel: a tab per session; the editor starts with one.
+// It listens on the debugger port for the games the editor starts: their prints go to the Output
+// panel, their errors and warnings to the session's Errors page.
 class EditorDebuggerNode : public MarginContainer {
 	GDEXTENSION_CLASS(EditorDebuggerNode, MarginContainer)
 
@@ -64,10 +71,18 @@ public:
 
 protected:
 	static void _bind_methods() {}
+	void _notification(int p_what);
 
 private:
 	TabContainer *tabs = nullptr;
 	ScriptEditorDebugger *session = nullptr;
+	Ref<TCPServer> server;
+	Ref<StreamPeerTCP> peer;
+	std::string pending;
+
+	void _poll_game();
+	void _handle_message(const String &p_line);
+	void _end_session();
 };
 
 } // namespace internal

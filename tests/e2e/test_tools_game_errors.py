@@ -1,0 +1,58 @@
+"""End to end: a game started from the editor reports to the editor's debugger, whose Errors page
+the errors tool reads."""
+
+import time
+import unittest
+
+from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+
+# The game reports the missing texture when it loads its main scene.
+MAIN_SCENE = """[gd_scene load_steps=2 format=3]
+
+[ext_resource type="Texture2D" path="res://missing.png" id="1_tex"]
+
+[node name="Main" type="Sprite2D"]
+texture = ExtResource("1_tex")
+"""
+
+
+class GameErrorsTest(QuorlTestCase):
+    def setUp(self):
+        super().setUp()
+        self.project.write("main.tscn", MAIN_SCENE)
+        self.start_editor()
+        wait_for_port()
+
+    def call(self, tool, **arguments):
+        status, reply = post_json("/tools/call", {"name": tool, "arguments": arguments})
+        self.assertEqual(status, 200, reply)
+        self.assertFalse(reply["isError"], reply)
+        return reply["content"]
+
+    def wait_for(self, text, **arguments):
+        deadline = time.time() + 20
+        answer = ""
+        while time.time() < deadline:
+            answer = self.call("get_godot_errors", **arguments)
+            if text in answer:
+                return answer
+            time.sleep(0.2)
+        self.fail("%r never appeared in:\n%s" % (text, answer))
+
+    def test_game_errors_reach_the_debugger_panel(self):
+        self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", self.call("get_godot_errors"))
+        self.call("play_scene", mode="main")
+        answer = self.wait_for("Errors and warnings of the running game:")
+        self.assertIn("=== Debugger: Session 1 ===\n\nErrors and warnings of the running game:\n"
+                      "  - _load: Failed loading resource: res://missing.png.", answer)
+        self.assertNotIn("Failed loading resource", answer.split("=== Last lines of the Output panel ===")[1])
+
+        self.call("stop_running_scene")
+        answer = self.wait_for("--- Debugging process stopped ---")
+        # The game's errors stay listed after it stopped; the session's own status is not reported.
+        self.assertIn("  - _load: Failed loading resource: res://missing.png.", answer)
+        self.assertNotIn("Status:", answer)
+
+
+if __name__ == "__main__":
+    unittest.main()
