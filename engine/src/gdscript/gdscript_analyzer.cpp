@@ -140,7 +140,48 @@ bool GDScriptAnalyzer::analyze_block(const GDScriptBlock &p_block) {
 	return true;
 }
 
+bool GDScriptAnalyzer::analyze_match(const GDScriptStmt &p_statement) {
+	if (!analyze_expression(*p_statement.expr)) {
+		return false;
+	}
+	for (size_t i = 0; i < p_statement.blocks.size(); i++) {
+		scopes.emplace_back();
+		bool ok = true;
+		for (const auto &pattern : p_statement.patterns[i]) {
+			ok = ok && analyze_pattern(*pattern);
+		}
+		ok = ok && analyze_block(p_statement.blocks[i]);
+		scopes.pop_back();
+		if (!ok) {
+			return false;
+		}
+	}
+	return true;
+}
+
+bool GDScriptAnalyzer::analyze_pattern(const GDScriptExpr &p_pattern) {
+	switch (p_pattern.kind) {
+		case GDScriptExpr::PATTERN_WILDCARD:
+			return true;
+		case GDScriptExpr::PATTERN_BIND:
+			scopes.back().insert(p_pattern.name);
+			return true;
+		case GDScriptExpr::PATTERN_ARRAY:
+			for (const auto &element : p_pattern.args) {
+				if (!analyze_pattern(*element)) {
+					return false;
+				}
+			}
+			return true;
+		default:
+			return analyze_expression(p_pattern);
+	}
+}
+
 bool GDScriptAnalyzer::analyze_statement(const GDScriptStmt &p_statement) {
+	if (p_statement.kind == GDScriptStmt::MATCH) {
+		return analyze_match(p_statement);
+	}
 	if (p_statement.target && !analyze_expression(*p_statement.target)) {
 		return false;
 	}

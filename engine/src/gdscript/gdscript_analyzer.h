@@ -30,6 +30,8 @@ private:
 
 	bool analyze_block(const GDScriptBlock &p_block);
 	bool analyze_statement(const GDScriptStmt &p_statement);
+	bool analyze_match(const GDScriptStmt &p_statement);
+	bool analyze_pattern(const GDScriptExpr &p_pattern);
 	bool analyze_expression(const GDScriptExpr &p_expr);
 	bool analyze_constant_operands(const GDScriptExpr &p_expr);
 };

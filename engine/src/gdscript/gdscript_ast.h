@@ -33,6 +33,10 @@ struct GDScriptExpr {
 		IS, // args[0] is name
 		AS, // args[0] as name
 		LAMBDA, // function
+		// Patterns of a match statement; any other expression is a value to compare with.
+		PATTERN_WILDCARD, // _
+		PATTERN_BIND, // var name
+		PATTERN_ARRAY, // [patterns]; value is true when it ends with ".." (more elements may follow)
 	};
 	Kind kind = LITERAL;
 	int line = 0;
@@ -60,6 +64,7 @@ struct GDScriptStmt {
 		PASS,
 		RETURN, // expr (may be null)
 		BREAKPOINT,
+		MATCH, // expr is the value; patterns[i] lead to blocks[i]
 	};
 	Kind kind = PASS;
 	int line = 0;
@@ -70,6 +75,7 @@ struct GDScriptStmt {
 	Variant::Operator op = Variant::OP_MAX; // OP_MAX for plain assignment
 	std::vector<std::unique_ptr<GDScriptExpr>> conditions;
 	std::vector<GDScriptBlock> blocks;
+	std::vector<std::vector<std::unique_ptr<GDScriptExpr>>> patterns;
 };
 
 struct GDScriptParameter {

@@ -273,6 +273,8 @@ GDScriptExecutor::Flow GDScriptExecutor::run_statement(const GDScriptStmt &p_sta
 			return run_while(p_statement);
 		case GDScriptStmt::FOR:
 			return run_for(p_statement);
+		case GDScriptStmt::MATCH:
+			return run_match(p_statement);
 		case GDScriptStmt::BREAK:
 			return Flow::BREAK;
 		case GDScriptStmt::CONTINUE:
@@ -366,6 +368,75 @@ GDScriptExecutor::Flow GDScriptExecutor::run_for(const GDScriptStmt &p_statement
 		}
 	}
 	return Flow::NORMAL;
+}
+
+// The first branch with a pattern that matches runs; break and continue reach the enclosing loop.
+GDScriptExecutor::Flow GDScriptExecutor::run_match(const GDScriptStmt &p_statement) {
+	Variant value;
+	if (!evaluate(*p_statement.expr, value)) {
+		return Flow::ERROR;
+	}
+	for (size_t i = 0; i < p_statement.blocks.size(); i++) {
+		for (const auto &pattern : p_statement.patterns[i]) {
+			push_scope();
+			bool matched = false;
+			if (!match_pattern(*pattern, value, matched)) {
+				pop_scope();
+				return Flow::ERROR;
+			}
+			if (matched) {
+				Flow flow = run_block(p_statement.blocks[i]);
+				pop_scope();
+				return flow;
+			}
+			pop_scope();
+		}
+	}
+	return Flow::NORMAL;
+}
+
+bool GDScriptExecutor::match_pattern(const GDScriptExpr &p_pattern, const Variant &p_value, bool &r_matched) {
+	r_matched = false;
+	switch (p_pattern.kind) {
+		case GDScriptExpr::PATTERN_WILDCARD:
+			r_matched = true;
+			return true;
+		case GDScriptExpr::PATTERN_BIND:
+			locals.push_back({ p_pattern.name, String(), p_value, false });
+			r_matched = true;
+			return true;
+		case GDScriptExpr::PATTERN_ARRAY: {
+			if (p_value.get_type() != Variant::ARRAY) {
+				return true;
+			}
+			Array array = p_value;
+			int64_t count = int64_t(p_pattern.args.size());
+			if (array.size() < count || (array.size() > count && !p_pattern.value.booleanize())) {
+				return true;
+			}
+			for (int64_t i = 0; i < count; i++) {
+				bool element_matched = false;
+				if (!match_pattern(*p_pattern.args[size_t(i)], array[i], element_matched)) {
+					return false;
+				}
+				if (!element_matched) {
+					return true;
+				}
+			}
+			r_matched = true;
+			return true;
+		}
+		default: {
+			Variant expected;
+			if (!evaluate(p_pattern, expected)) {
+				return false;
+			}
+			bool string_like = (expected.get_type() == Variant::STRING || expected.get_type() == Variant::STRING_NAME) &&
+					(p_value.get_type() == Variant::STRING || p_value.get_type() == Variant::STRING_NAME);
+			r_matched = (expected.get_type() == p_value.get_type() || string_like) && variant_equal(expected, p_value);
+			return true;
+		}
+	}
 }
 
 GDScriptExecutor::Flow GDScriptExecutor::run_loop_body(const GDScriptStmt &p_statement, const Variant &p_value, bool &r_stop) {

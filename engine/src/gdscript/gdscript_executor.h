@@ -68,6 +68,8 @@ private:
 	Flow run_if(const GDScriptStmt &p_statement);
 	Flow run_while(const GDScriptStmt &p_statement);
 	Flow run_for(const GDScriptStmt &p_statement);
+	Flow run_match(const GDScriptStmt &p_statement);
+	bool match_pattern(const GDScriptExpr &p_pattern, const Variant &p_value, bool &r_matched);
 	Flow run_loop_body(const GDScriptStmt &p_statement, const Variant &p_value, bool &r_stop);
 	bool iteration_values(const Variant &p_iterable, Array &r_values);
 

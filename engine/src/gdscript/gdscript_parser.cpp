@@ -521,7 +521,7 @@ bool GDScriptParser::parse_statement(GDScriptBlock &r_block) {
 		return parse_for(r_block);
 	}
 	if (at_keyword("match")) {
-		return fail("\"match\" statements are not supported.");
+		return parse_match(r_block);
 	}
 	if (current().type == GDScriptToken::INDENT) {
 		return fail("Unexpected \"Indent\".");
@@ -665,6 +665,92 @@ bool GDScriptParser::parse_for(GDScriptBlock &r_block) {
 	}
 	r_block.push_back(std::move(statement));
 	return true;
+}
+
+bool GDScriptParser::parse_match(GDScriptBlock &r_block) {
+	auto statement = std::make_unique<GDScriptStmt>();
+	statement->kind = GDScriptStmt::MATCH;
+	statement->line = advance().line;
+	statement->expr = parse_expression();
+	if (!statement->expr) {
+		return fail("Expected expression to test after \"match\".");
+	}
+	if (!expect_op(":", "Expected \":\" after \"match\" expression.")) {
+		return false;
+	}
+	if (current().type != GDScriptToken::NEWLINE || next().type != GDScriptToken::INDENT) {
+		return fail("Expected an indented block after \"match\" statement.");
+	}
+	advance();
+	advance();
+	while (current().type != GDScriptToken::DEDENT && current().type != GDScriptToken::END) {
+		if (current().type == GDScriptToken::NEWLINE) {
+			advance();
+			continue;
+		}
+		std::vector<ExprPtr> patterns;
+		do {
+			ExprPtr pattern = parse_pattern();
+			if (!pattern) {
+				return fail("Expected pattern for \"match\" branch.");
+			}
+			patterns.push_back(std::move(pattern));
+		} while (match_op(","));
+		statement->patterns.push_back(std::move(patterns));
+		statement->blocks.emplace_back();
+		if (!parse_block(statement->blocks.back(), "\"match\" patterns")) {
+			return false;
+		}
+	}
+	if (current().type == GDScriptToken::DEDENT) {
+		advance();
+	}
+	r_block.push_back(std::move(statement));
+	return true;
+}
+
+GDScriptParser::ExprPtr GDScriptParser::parse_pattern() {
+	const GDScriptToken token = current();
+	if (token.type == GDScriptToken::IDENTIFIER && token.text == "_") {
+		advance();
+		return make_expr(GDScriptExpr::PATTERN_WILDCARD, token.line);
+	}
+	if (token.is_keyword("var")) {
+		advance();
+		if (current().type != GDScriptToken::IDENTIFIER) {
+			fail("Expected bind name after \"var\".");
+			return nullptr;
+		}
+		auto bind = make_expr(GDScriptExpr::PATTERN_BIND, token.line);
+		bind->name = advance().text;
+		return bind;
+	}
+	if (token.is_op("[")) {
+		advance();
+		auto array = make_expr(GDScriptExpr::PATTERN_ARRAY, token.line);
+		array->value = false;
+		while (!at_op("]")) {
+			if (at_op(".") && next().is_op(".")) {
+				advance();
+				advance();
+				array->value = true;
+				break;
+			}
+			ExprPtr element = parse_pattern();
+			if (!element) {
+				return nullptr;
+			}
+			array->args.push_back(std::move(element));
+			if (!match_op(",")) {
+				break;
+			}
+		}
+		if (!expect_op("]", "Expected \"]\" to close the array pattern.")) {
+			return nullptr;
+		}
+		return array;
+	}
+	return parse_expression();
 }
 
 bool GDScriptParser::parse_var(GDScriptBlock &r_block) {

@@ -61,6 +61,8 @@ private:
 	bool parse_if(GDScriptBlock &r_block);
 	bool parse_while(GDScriptBlock &r_block);
 	bool parse_for(GDScriptBlock &r_block);
+	bool parse_match(GDScriptBlock &r_block);
+	ExprPtr parse_pattern();
 	bool parse_var(GDScriptBlock &r_block);
 	bool parse_local_const(GDScriptBlock &r_block);
 
