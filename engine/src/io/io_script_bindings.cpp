@@ -3,10 +3,14 @@
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/gd_script.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/resource.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/resource_saver.hpp>
+#include <godot_cpp/classes/scene_state.hpp>
 
 #include "core/engine_types.h"
 #include "scene/scene_bind.h"
@@ -82,6 +86,24 @@ void bind_resources() {
 	SCENE_BIND(Resource, set_name);
 	SCENE_BIND(Resource, duplicate, { false });
 	SCENE_BIND(Resource, emit_changed);
+	SCENE_BIND(PackedScene, pack);
+	SCENE_BIND(PackedScene, instantiate, { int64_t(0) });
+	SCENE_BIND(PackedScene, can_instantiate);
+	SCENE_BIND(PackedScene, get_state);
+}
+
+void bind_scripts() {
+	SCENE_BIND(Script, get_source_code);
+	SCENE_BIND(Script, set_source_code);
+	SCENE_BIND(Script, has_source_code);
+	SCENE_BIND(Script, reload, { false });
+	SCENE_BIND(Script, can_instantiate);
+	SCENE_BIND(Script, get_instance_base_type);
+	SCENE_BIND(Script, get_base_script);
+	SCENE_BIND(Script, is_tool);
+	ClassRegistry::bind_method("GDScript", "new", 0, 0, [](Object *p_self, const Variant **, int, GDExtensionCallError &) {
+		return static_cast<GDScript *>(p_self)->new_();
+	});
 }
 
 // The class database's singleton stands for the catalogued class ClassDB.
@@ -120,6 +142,7 @@ GODOT_STANDIN_REGISTER_TYPES(register_io_script_bindings, 190) {
 	bind_file_access();
 	bind_dir_access();
 	bind_resources();
+	bind_scripts();
 	bind_project_settings();
 }
 
