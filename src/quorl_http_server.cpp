@@ -7,6 +7,7 @@
 #include <godot_cpp/classes/time.hpp>
 #include <godot_cpp/variant/array.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace godot {
@@ -284,7 +285,7 @@ bool QUORLHTTPServer::flush_reply(const std::shared_ptr<ClientInfo> &p_client) {
 	const int64_t size = p_client->outgoing.size();
 	// A piece at a time, for as long as the socket takes whole pieces.
 	while (p_client->outgoing_sent < size && p_client->peer.is_valid() && p_client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
-		const int64_t piece_end = MIN(size, p_client->outgoing_sent + REPLY_PIECE_BYTES);
+		const int64_t piece_end = std::min(size, p_client->outgoing_sent + REPLY_PIECE_BYTES);
 		const PackedByteArray piece = p_client->outgoing_sent == 0 && piece_end == size ? p_client->outgoing : p_client->outgoing.slice(p_client->outgoing_sent, piece_end);
 		const Array written = p_client->peer->put_partial_data(piece);
 		if (int64_t(written[0]) != OK) {
@@ -360,8 +361,9 @@ void QUORLHTTPServer::read_requests(int64_t p_client_id, const std::shared_ptr<C
 			}
 		}
 
-		head->body = p_client->pending.slice(header_end, request_size).get_string_from_utf8();
+		const PackedByteArray body_bytes = p_client->pending.slice(header_end, request_size);
 		p_client->pending = p_client->pending.slice(request_size);
+		head->body = body_bytes.get_string_from_utf8();
 		p_client->continue_sent = false;
 		p_client->dispatched = true;
 		p_client->request = head;
@@ -378,15 +380,17 @@ void QUORLHTTPServer::send_continue(const std::shared_ptr<ClientInfo> &p_client,
 		return;
 	}
 	p_client->continue_sent = true;
-	p_client->peer->put_data(String(CONTINUE_RESPONSE).to_utf8_buffer());
+	// Nothing has been written to this connection yet, so its buffer takes the whole interim reply.
+	p_client->peer->put_partial_data(String(CONTINUE_RESPONSE).to_utf8_buffer());
 }
 
 String QUORLHTTPServer::check_framing(const PackedByteArray &p_head_bytes, const Ref<QUORLReceivedHTTPRequest> &p_head) const {
 	if (p_head_bytes.has(0)) {
 		return NUL_IN_HEADERS_TEXT;
 	}
-	// The checks of the source must see the one value that every reader of the request sees.
-	const char *checked[][2] = { { HOST_HEADER, "Host" }, { ORIGIN_HEADER, "Origin" } };
+	// The checks of the source and the framing must see the one value that every reader of the
+	// request sees.
+	const char *checked[][2] = { { HOST_HEADER, "Host" }, { ORIGIN_HEADER, "Origin" }, { LENGTH_HEADER, "Content-Length" } };
 	for (const auto &header : checked) {
 		if (p_head->repeated_headers.has(header[0])) {
 			return vformat(REPEATED_HEADER_TEXT, header[1]);

@@ -190,6 +190,7 @@ class HostileClientsTest(QuorlTestCase):
             ("second Host", b"GET /health HTTP/1.1\r\nHost: 127.0.0.1:3571\r\nHost: evil.example\r\n\r\n", 400, "more than one Host"),
             ("same Host twice", b"GET /health HTTP/1.1\r\nHost: localhost\r\nhost: localhost\r\n\r\n", 400, "more than one Host"),
             ("second Origin", b"GET /health HTTP/1.1\r\nOrigin: http://localhost\r\nOrigin: http://evil.example\r\n\r\n", 400, "more than one Origin"),
+            ("second Content-Length", b"POST /tools/call HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 40\r\n\r\n{}", 400, "more than one Content-Length"),
             ("NUL in the headers", b"GET /health HTTP/1.1\r\nHost: 127.0.0.1:3571\x00\r\nHost: evil.example\r\n\r\n", 400, "NUL"),
             ("bare line feeds, foreign Host", b"GET /health HTTP/1.1\nHost: evil.example\n\n", 403, "Host header names another machine"),
             ("bare line feeds, foreign Origin", b"GET /health HTTP/1.1\nOrigin: http://evil.example\r\n\n", 403, "web pages"),
