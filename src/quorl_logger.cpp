@@ -5,6 +5,7 @@
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/time.hpp>
 #include <godot_cpp/core/memory.hpp>
+#include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
@@ -29,6 +30,12 @@ const char *SEPARATOR_BEFORE_NAME = "] [";
 const char *SEPARATOR_BEFORE_MESSAGE = "] ";
 
 const char *CLIPPED_TEXT = "%s... (%d more characters)";
+const char *MORE_ITEMS_TEXT = "... (%d more items)";
+const char *MORE_ENTRIES_KEY = "...";
+const char *MORE_ENTRIES_TEXT = "%d more entries";
+const char *DEEPER_TEXT = "...";
+const int64_t CLIENT_VALUE_ITEMS = 50;
+const int CLIENT_VALUE_DEPTH = 16;
 const char *ARCHIVE_INCOMPLETE_TEXT = "QUORL MCP: the log was not archived: the copy %s does not hold all of the log (%d of %d bytes read back). The log keeps its lines; the next editor start tries again.";
 const char *ARCHIVE_FAILED_TEXT = "QUORL MCP: the log was not archived: copying it to %s failed (%s). The log keeps its lines; the next editor start tries again.";
 const int64_t COMPARE_CHUNK_BYTES = 64 * 1024;
@@ -186,6 +193,52 @@ String QUORLLogger::clip_client_text(const String &p_text) {
 		return p_text;
 	}
 	return vformat(CLIPPED_TEXT, p_text.substr(0, CLIENT_TEXT_CHARACTERS), p_text.length() - CLIENT_TEXT_CHARACTERS);
+}
+
+namespace {
+
+Variant clip_value(const Variant &p_value, int p_depth) {
+	switch (p_value.get_type()) {
+		case Variant::STRING:
+			return QUORLLogger::clip_client_text(p_value);
+		case Variant::ARRAY: {
+			if (p_depth >= CLIENT_VALUE_DEPTH) {
+				return DEEPER_TEXT;
+			}
+			const Array items = p_value;
+			Array clipped;
+			for (int64_t i = 0; i < items.size() && i < CLIENT_VALUE_ITEMS; i++) {
+				clipped.push_back(clip_value(items[i], p_depth + 1));
+			}
+			if (items.size() > CLIENT_VALUE_ITEMS) {
+				clipped.push_back(vformat(MORE_ITEMS_TEXT, items.size() - CLIENT_VALUE_ITEMS));
+			}
+			return clipped;
+		}
+		case Variant::DICTIONARY: {
+			if (p_depth >= CLIENT_VALUE_DEPTH) {
+				return DEEPER_TEXT;
+			}
+			const Dictionary entries = p_value;
+			const Array keys = entries.keys();
+			Dictionary clipped;
+			for (int64_t i = 0; i < keys.size() && i < CLIENT_VALUE_ITEMS; i++) {
+				clipped[clip_value(keys[i], p_depth + 1)] = clip_value(entries[keys[i]], p_depth + 1);
+			}
+			if (keys.size() > CLIENT_VALUE_ITEMS) {
+				clipped[MORE_ENTRIES_KEY] = vformat(MORE_ENTRIES_TEXT, keys.size() - CLIENT_VALUE_ITEMS);
+			}
+			return clipped;
+		}
+		default:
+			return p_value;
+	}
+}
+
+} // namespace
+
+Variant QUORLLogger::clip_client_value(const Variant &p_value) {
+	return clip_value(p_value, 0);
 }
 
 String QUORLLogger::escape_control_characters(const String &p_text) {

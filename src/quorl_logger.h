@@ -4,6 +4,7 @@
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/classes/ref_counted.hpp>
 #include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/variant.hpp>
 
 #include <chrono>
 
@@ -49,6 +50,9 @@ public:
 	static constexpr int64_t CLIENT_TEXT_CHARACTERS = 200;
 	// A client's text as a log line takes it: its first characters, then the number left out.
 	static String clip_client_text(const String &p_text);
+	// A copy of a client's value for a log line: long texts clipped, and of long arrays and
+	// dictionaries the first entries, then the number left out; nesting beyond a few levels elided.
+	static Variant clip_client_value(const Variant &p_value);
 	// Control characters written as visible escapes (\n, \r, \t, \u00XX), so one entry stays one line.
 	static String escape_control_characters(const String &p_text);
 	// A character below U+10000 as a JSON escape: a backslash, "u" and four hex digits.

@@ -286,7 +286,9 @@ void QUORLMCPServer::handle_tool_call(int64_t p_client_id, const Ref<QUORLReceiv
 		send_tool_error(p_client_id, TOOL_MISSING_NAME_TEXT, EVENT_MISSING_NAME, Dictionary());
 		return;
 	}
-	const String tool_name = call[CALL_NAME_KEY].stringify();
+	const Variant name_value = call[CALL_NAME_KEY];
+	// A name that is no text is written out in short: it names no tool either way.
+	const String tool_name = name_value.get_type() == Variant::STRING ? name_value.stringify() : QUORLLogger::clip_client_value(name_value).stringify();
 	if (!call.has(CALL_ARGUMENTS_KEY)) {
 		logger->log_error(String(MISSING_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(body), true);
 		send_tool_error(p_client_id, TOOL_MISSING_ARGUMENTS_TEXT, tool_name, make_event_extra(EVENT_MISSING_ARGUMENTS));
@@ -297,7 +299,7 @@ void QUORLMCPServer::handle_tool_call(int64_t p_client_id, const Ref<QUORLReceiv
 	if (arguments_value.get_type() == Variant::DICTIONARY) {
 		arguments = arguments_value;
 	}
-	logger->log_info(String(TOOL_CALL_LOG_TEXT) + QUORLLogger::clip_client_text(tool_name) + String(TOOL_CALL_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(arguments)), true);
+	logger->log_info(String(TOOL_CALL_LOG_TEXT) + QUORLLogger::clip_client_text(tool_name) + String(TOOL_CALL_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(QUORLLogger::clip_client_value(arguments))), true);
 
 	const Ref<QUORLBaseTool> tool = tool_manager.is_valid() ? tool_manager->get_tool(tool_name) : Ref<QUORLBaseTool>();
 	if (tool.is_null()) {
@@ -334,7 +336,7 @@ void QUORLMCPServer::handle_tool_call(int64_t p_client_id, const Ref<QUORLReceiv
 		}
 		const String name = parameter->get_name();
 		const String type = parameter->get_type();
-		const String value_text = QUORLLogger::clip_client_text(value.stringify());
+		const String value_text = QUORLLogger::clip_client_text(QUORLLogger::clip_client_value(value).stringify());
 		logger->log_error(String(WRONG_TYPE_LOG_TEXT) + name + String(WRONG_TYPE_LOG_TYPE_TEXT) + type + String(WRONG_TYPE_LOG_VALUE_TEXT) + value_text, true);
 		send_tool_error(p_client_id, String(WRONG_TYPE_TEXT) + name + String(WRONG_TYPE_TYPE_TEXT) + type + String(WRONG_TYPE_VALUE_TEXT) + value_text, tool_name, make_event_extra(String(EVENT_WRONG_TYPE) + name + String(EVENT_WRONG_TYPE_EXPECTED) + type));
 		return;
@@ -430,7 +432,7 @@ void QUORLMCPServer::handle_named_item(int64_t p_client_id, const Ref<QUORLRecei
 	if (arguments_value.get_type() == Variant::ARRAY) {
 		arguments = arguments_value;
 	}
-	logger->log_info(String(NAMED_ITEM_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(item_name) + String(NAMED_ITEM_ARGUMENTS_LOG_MIDDLE_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(arguments)), true);
+	logger->log_info(String(NAMED_ITEM_ARGUMENTS_LOG_TEXT) + QUORLLogger::clip_client_text(item_name) + String(NAMED_ITEM_ARGUMENTS_LOG_MIDDLE_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(QUORLLogger::clip_client_value(arguments))), true);
 
 	if (item_name != PROMPT_NAME) {
 		logger->log_info(NAMED_ITEM_UNKNOWN_LOG_TEXT, true);
@@ -471,7 +473,7 @@ void QUORLMCPServer::handle_client_info(int64_t p_client_id, const Ref<QUORLRece
 		return;
 	}
 	const Dictionary description = data;
-	logger->log_info(String(CLIENT_INFO_BODY_LOG_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(description)), true);
+	logger->log_info(String(CLIENT_INFO_BODY_LOG_TEXT) + QUORLLogger::clip_client_text(UtilityFunctions::var_to_str(QUORLLogger::clip_client_value(description))), true);
 
 	const String first = description.get(client_key_1, String()).stringify();
 	const String second = description.get(client_key_2, String()).stringify();
