@@ -216,6 +216,45 @@ TEST(LoggerClientText, FirstCharactersThenTheLengthOfTheRest) {
 	EXPECT_EQ(QUORLLogger::clip_client_text(long_text), long_text.substr(0, 200) + String("... (1048376 more characters)"));
 }
 
+TEST(LoggerClientText, ValuesAreClippedBeforeTheyAreWrittenOut) {
+	Array items;
+	for (int i = 0; i < 60; i++) {
+		items.push_back(i);
+	}
+	Dictionary entries;
+	for (int i = 0; i < 60; i++) {
+		entries[String::num_int64(i)] = String("v").repeat(300);
+	}
+	Variant nested = 1;
+	for (int i = 0; i < 20; i++) {
+		Array outer;
+		outer.push_back(nested);
+		nested = outer;
+	}
+	Dictionary value;
+	value["items"] = items;
+	value["entries"] = entries;
+	value["nested"] = nested;
+	const Dictionary clipped = QUORLLogger::clip_client_value(value);
+	const Array clipped_items = clipped["items"];
+	ASSERT_EQ(clipped_items.size(), 51);
+	EXPECT_EQ(clipped_items[49], Variant(49));
+	EXPECT_EQ(clipped_items[50], Variant("... (10 more items)"));
+	const Dictionary clipped_entries = clipped["entries"];
+	ASSERT_EQ(clipped_entries.size(), 51);
+	EXPECT_EQ(clipped_entries["0"], Variant(String("v").repeat(200) + String("... (100 more characters)")));
+	EXPECT_EQ(clipped_entries["..."], Variant("10 more entries"));
+	Variant level = clipped["nested"];
+	int depth = 0;
+	while (level.get_type() == Variant::ARRAY) {
+		level = Array(level)[0];
+		depth++;
+	}
+	EXPECT_EQ(depth, 15);
+	EXPECT_EQ(level, Variant("..."));
+	EXPECT_EQ(QUORLLogger::clip_client_value(5), Variant(5));
+}
+
 TEST_F(LoggerTest, EntryCutShortIsFollowedByANewLine) {
 	std::filesystem::create_directories(folder);
 	write_all(log, "2025-03-05T14:07:09.000 INFO [Server] whole\n2025-03-05T14:07:09.001 INFO [Server] cut sh");
