@@ -562,6 +562,10 @@ bool GDScriptExecutor::evaluate(const GDScriptExpr &p_expr, Variant &r_value) {
 			return evaluate_as(p_expr, r_value);
 		case GDScriptExpr::LAMBDA:
 			return evaluate_lambda(p_expr, r_value);
+		case GDScriptExpr::PATTERN_WILDCARD:
+		case GDScriptExpr::PATTERN_BIND:
+		case GDScriptExpr::PATTERN_ARRAY:
+			break; // only a match statement reads these
 	}
 	return fail("Unknown expression.");
 }

@@ -29,7 +29,7 @@ bool runs_here(const GDScriptClass &p_script) {
 	return p_script.tool || !Engine::get_singleton()->is_editor_hint();
 }
 
-// Gives each variable its initial value, in declaration order, then runs _init.
+// Gives each variable that the state lacks its initial value, in declaration order.
 void initialize(Object *p_object, GDScriptInstanceState &r_state) {
 	const GDScriptClass &script = *r_state.script;
 	for (const GDScriptMember &member : script.members) {
