@@ -14,6 +14,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace godot::internal {
@@ -363,22 +364,11 @@ void set_http_extra_ca_file(const String &p_path) {
 }
 
 void HTTPTransfer::start() {
-	thread = std::thread([this]() { run(); });
+	std::thread([self = shared_from_this()]() { self->run(); }).detach();
 }
 
 void HTTPTransfer::cancel() {
 	cancelled = true;
-	join();
-}
-
-void HTTPTransfer::join() {
-	if (thread.joinable()) {
-		thread.join();
-	}
-}
-
-HTTPTransfer::~HTTPTransfer() {
-	cancel();
 }
 
 void HTTPTransfer::run() {

@@ -5,15 +5,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace godot::internal {
 
 // One HTTP or HTTPS exchange (redirects followed) run on a thread of its own; HTTPRequest starts it
-// and collects the outcome on the main thread once `done` is set.
-struct HTTPTransfer {
+// and collects the outcome on the main thread once `done` is set. The thread keeps the exchange
+// alive, so a cancel never waits for it (a name lookup cannot be interrupted).
+struct HTTPTransfer : public std::enable_shared_from_this<HTTPTransfer> {
 	// What to send.
 	std::string url;
 	std::vector<std::string> headers; // "Name: value", sent as given
@@ -37,13 +38,10 @@ struct HTTPTransfer {
 	std::atomic<int64_t> body_size{ -1 };
 
 	void start();
-	// Stops the exchange and waits for its thread.
+	// Asks the exchange to stop; its thread ends on its own and reports nothing more.
 	void cancel();
-	void join();
-	~HTTPTransfer();
 
 private:
-	std::thread thread;
 	void run();
 };
 

@@ -108,7 +108,6 @@ void HTTPRequest::cancel_request() {
 
 void HTTPRequest::_finish() {
 	std::shared_ptr<internal::HTTPTransfer> transfer = _transfer;
-	transfer->join();
 	cancel_request();
 	PackedStringArray headers;
 	for (const std::string &header : transfer->response_headers) {

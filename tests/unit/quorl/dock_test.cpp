@@ -224,11 +224,16 @@ protected:
 		return String();
 	}
 
+	// Runs frames as the editor does, each advancing the engine's time by the real time passed, so
+	// that the request's timeout means the same as in a running editor.
 	void run_frames_until(const std::function<bool()> &p_done, double p_seconds) {
 		auto start = std::chrono::steady_clock::now();
+		auto last = start;
 		while (!p_done() && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(p_seconds)) {
-			internal::SceneLoop::iteration(0.05);
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+			auto now = std::chrono::steady_clock::now();
+			internal::SceneLoop::iteration(std::chrono::duration<double>(now - last).count());
+			last = now;
 		}
 	}
 };
