@@ -58,10 +58,6 @@ bool start_game(SceneTree *p_tree, const String &p_scene) {
 		path = localize_scene_path(p_scene);
 	} else {
 		path = ProjectSettings::get_singleton()->get_setting("application/run/main_scene", String());
-		if (path.is_empty()) {
-			ERR_PRINT("Can't run project: no main scene defined in the project.");
-			return false;
-		}
 	}
 	Node *scene = instantiate_scene(path);
 	if (scene == nullptr) {

@@ -131,7 +131,7 @@ int HostRunner::run() {
 		run_frames();
 		exit_code = internal::SceneLoop::get_exit_code();
 	} else {
-		exit_code = EXIT_FAILURE;
+		exit_code = game_exit_code;
 	}
 	if (!editor_snapshot_taken) {
 		take_editor_snapshot();
@@ -198,10 +198,8 @@ void HostRunner::load_extensions() {
 		paths = ExtensionLoader::scan_project();
 		ExtensionLoader::write_extension_list(paths);
 	} else {
+		// A game loads what the editor listed: a project never opened in the editor loads none.
 		paths = ExtensionLoader::read_extension_list();
-		if (paths.empty()) {
-			paths = ExtensionLoader::scan_project();
-		}
 	}
 	for (const String &path : paths) {
 		if (!loader.load_extension(path)) {
@@ -230,12 +228,15 @@ bool HostRunner::start_main_loop() {
 		internal::SceneLoop::set_project_viewport_size(project_viewport_size());
 		internal::EditorNode *editor = memnew(internal::EditorNode);
 		tree->get_root()->add_child(editor);
-		// A scene named on the command line opens in the editor, as with the engine.
-		if (!options.scene.empty()) {
-			String scene = to_string(options.scene);
-			if (!scene.begins_with("res://")) {
-				scene = ProjectSettings::get_singleton()->localize_path(scene);
-			}
+		// A scene named on the command line opens in the editor, as with the engine; without one, the
+		// project's main scene does (the engine opens it when no earlier session restores scenes).
+		String scene = to_string(options.scene);
+		if (scene.is_empty()) {
+			scene = ProjectSettings::get_singleton()->get_setting("application/run/main_scene", String());
+		} else if (!scene.begins_with("res://")) {
+			scene = ProjectSettings::get_singleton()->localize_path(scene);
+		}
+		if (!scene.is_empty()) {
 			internal::EditorScenes::get_singleton()->open_scene_from_path(scene);
 		}
 		return true;
@@ -247,6 +248,15 @@ bool HostRunner::start_main_loop() {
 	Vector2 size = project_viewport_size();
 	SceneTree *tree = internal::SceneLoop::initialize(requested_window_size(Vector2i(int32_t(size.x), int32_t(size.y))));
 	internal::SceneLoop::set_project_viewport_size(size);
+	String main_scene = ProjectSettings::get_singleton()->get_setting("application/run/main_scene", String());
+	if (options.scene.empty() && main_scene.is_empty()) {
+		// The engine's alert, which a headless run prints on the standard output.
+		printf("Error: Can't run project: no main scene defined in the project.\n");
+		fflush(stdout);
+		game_exit_code = 255;
+		return false;
+	}
+	game_exit_code = EXIT_FAILURE;
 	return start_game(tree, to_string(options.scene));
 }
 

@@ -4,6 +4,8 @@
 #include "extension_loader.h"
 #include "host_options.h"
 
+#include <cstdlib>
+
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/vector2i.hpp>
 
@@ -24,6 +26,8 @@ private:
 	ExtensionLoader loader;
 	Dictionary editor_snapshot;
 	bool editor_snapshot_taken = false;
+	// The exit code when the game cannot start.
+	int game_exit_code = EXIT_FAILURE;
 	long frames = 0;
 
 	bool open_project();

@@ -13,6 +13,20 @@
 
 namespace godot {
 
+// Godot 4.2 names a resource of these families by the family's base class in the files that refer
+// to it ([ext_resource type="Shape2D"] for a RectangleShape2D); other resources by their own class.
+String Resource::_get_save_class() const {
+	static const char *const families[] = { "AudioStream", "Material", "Script", "Shader", "Shape2D", "Shape3D",
+		"StyleBox", "Texture2D", "Translation", "VideoStream" };
+	const String own_class = get_class();
+	for (const char *family : families) {
+		if (internal::ClassRegistry::is_parent_class(own_class, family)) {
+			return family;
+		}
+	}
+	return own_class;
+}
+
 // ---------------------------------------------------------------- cache
 
 namespace internal {

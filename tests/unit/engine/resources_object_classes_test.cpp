@@ -1,5 +1,6 @@
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/resource.hpp>
 
 #include "core/engine_types.h"
 
@@ -62,3 +63,28 @@ TEST_F(ResourcesObjectClasses, PropertiesHandledByTheirClassRefuseOtherClasses) 
 }
 
 } // namespace
+
+// The type an [ext_resource] tag gives a resource, as Godot 4.2 wrote it for a resource of each class
+// saved to a .tres file and referred to from a scene: some families go by their base class.
+TEST_F(ResourcesObjectClasses, ExternalResourcesAreNamedAsGodotNamesThem) {
+	const std::pair<const char *, const char *> cases[] = {
+		{ "RectangleShape2D", "Shape2D" },
+		{ "CircleShape2D", "Shape2D" },
+		{ "BoxShape3D", "Shape3D" },
+		{ "StandardMaterial3D", "Material" },
+		{ "CanvasItemMaterial", "Material" },
+		{ "StyleBoxFlat", "StyleBox" },
+		{ "ImageTexture", "Texture2D" },
+		{ "GDScript", "Script" },
+		{ "BoxMesh", "BoxMesh" },
+		{ "SphereMesh", "SphereMesh" },
+		{ "Gradient", "Gradient" },
+		{ "Theme", "Theme" },
+		{ "Resource", "Resource" },
+	};
+	for (const auto &[resource_class, written] : cases) {
+		Ref<Resource> resource = make(resource_class);
+		ASSERT_TRUE(resource.is_valid()) << resource_class;
+		EXPECT_EQ(resource->_get_save_class(), String(written)) << resource_class;
+	}
+}

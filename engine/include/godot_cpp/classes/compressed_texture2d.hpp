@@ -27,7 +27,6 @@ public:
 	int32_t _get_height() const override;
 	bool _has_alpha() const override;
 	Ref<Image> _get_image_data() const override;
-	String _get_save_class() const override { return "Texture2D"; }
 
 	// Stand-in internals: the imported data comes from the source image; p_load_path is the imported file's path.
 	Error _load_from_source(const String &p_source_path, const String &p_load_path);

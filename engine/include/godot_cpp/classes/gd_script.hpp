@@ -26,9 +26,6 @@ public:
 		}
 		return new__internal(argptrs.data(), int64_t(vargs.size()));
 	}
-
-	// Stand-in internals: files refer to scripts by their base class.
-	String _get_save_class() const override { return "Script"; }
 };
 
 } // namespace godot

@@ -65,8 +65,8 @@ public:
 	// The external-resource id this resource had in a file that referenced it, so a re-save keeps it.
 	String _get_id_for_path(const String &p_path) const;
 	void _set_id_for_path(const String &p_path, const String &p_id);
-	// The class written into files for this resource.
-	virtual String _get_save_class() const { return get_class(); }
+	// The class that files referring to this resource name it by.
+	virtual String _get_save_class() const;
 	// Clears the state before a reload fills the same object (cache mode replace).
 	virtual void _reset_state();
 	// Five random characters as the engine uses them in file-local ids.
