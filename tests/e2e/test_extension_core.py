@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from quorl_e2e import ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, QuorlTestCase
+from quorl_e2e import ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, REAL_GODOT, QuorlTestCase, standin_only
 
 GDEXTENSION_RES = "res://" + GDEXTENSION_FILE
 
@@ -138,6 +138,7 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(archive.read_text(encoding="utf-8"), "2020-01-02T03:04:05.006 INFO [old] line of an earlier day\n")
         self.assertNotIn("earlier day", log.read_text(encoding="utf-8"))
 
+    @standin_only("clean exit on SIGTERM and SIGINT (a real Godot 4.2 is killed by them)")
     def test_sigterm_and_sigint_take_the_editor_down_cleanly(self):
         for stop_signal in (signal.SIGTERM, signal.SIGINT):
             with self.subTest(signal=stop_signal.name):
@@ -153,6 +154,7 @@ class ExtensionCoreTest(QuorlTestCase):
     # ---------------------------------------------------------------- game
 
     def test_game_has_no_editor_level_and_no_plugin(self):
+        self.project.write_extension_list()
         host = self.run_host("--quit-after", "10", editor=False)
         self.assertEqual(host.returncode, 0, host.describe())
         dump = host.dump()
@@ -174,9 +176,10 @@ class ExtensionCoreTest(QuorlTestCase):
             ("res://main.tscn", True, 0, None),
             ("main.tscn", True, 0, None),
             ("res://missing.tscn", True, 1, "Failed loading scene: res://missing.tscn"),
-            (None, False, 1, "Can't run project: no main scene defined in the project."),
+            (None, False, 255, "Error: Can't run project: no main scene defined in the project.\n"),
         ]
         settings = self.project.read("project.godot")
+        self.project.write_extension_list()
         for scene, keep_main, code, error in cases:
             with self.subTest(scene=scene, main_scene=keep_main):
                 text = settings if keep_main else settings.replace('run/main_scene="res://main.tscn"\n', "")
@@ -185,7 +188,7 @@ class ExtensionCoreTest(QuorlTestCase):
                 host = self.run_host(*args, editor=False)
                 self.assertEqual(host.returncode, code, host.describe())
                 if error:
-                    self.assertIn(error, host.stderr)
+                    self.assertIn(error, host.output)
                 # The library is loaded and unloaded either way.
                 self.assertEqual(library_entry(host.dump())["classes_left_after_unload"], [])
 
@@ -236,14 +239,23 @@ class ExtensionCoreTest(QuorlTestCase):
         for libraries, loads, message in cases:
             with self.subTest(libraries=libraries):
                 self.project.write_gdextension(libraries=libraries)
+                self.project.write_extension_list()
                 host = self.run_host("--quit-after", "2", editor=False, features=["quorl_probe"])
                 self.assertEqual(host.returncode, 0, host.describe())
                 self.assertEqual(len(host.dump()["libraries"]), 1 if loads else 0, host.describe())
                 if message:
                     self.assertIn(message, host.stderr)
 
+    def test_game_without_the_editors_list_loads_no_extension(self):
+        host = self.run_host("--quit-after", "3", editor=False)
+        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertNotIn("Error loading extension", host.output)
+        self.assertFalse(self.project.log_path.exists(), "the extension ran in a project never opened in the editor")
+        self.assertEqual(host.dump()["libraries"], [])
+
     def test_missing_entry_symbol_is_reported(self):
         self.project.write_gdextension(entry_symbol="no_such_entry")
+        self.project.write_extension_list()
         host = self.run_host("--quit-after", "2", editor=False)
         self.assertEqual(host.returncode, 0, host.describe())
         self.assertIn("GDExtension entry point 'no_such_entry' not found in library", host.stderr)
@@ -255,6 +267,8 @@ class ExtensionCoreTest(QuorlTestCase):
         for version, expected in ((None, "4.2.3.rc.custom_build.d3cb560e1"),
                                   ("4.1.3", "4.1.3.stable.custom_build.d3cb560e1")):
             with self.subTest(version=version):
+                if version and REAL_GODOT:
+                    self.skipTest("needs the stand-in's GODOT_STANDIN_VERSION, which a real Godot lacks")
                 env = dict(os.environ)
                 env.pop("GODOT_STANDIN_VERSION", None)
                 if version:
@@ -272,6 +286,7 @@ class ExtensionCoreTest(QuorlTestCase):
         # About 6.9 ms of sleep per frame.
         self.assertGreater(elapsed, 0.6)
 
+    @standin_only("refusal of a folder without a project (a real editor build opens the project manager)")
     def test_folder_without_project_is_refused(self):
         empty = self.tmp / "empty"
         empty.mkdir()
