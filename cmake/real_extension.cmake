@@ -52,6 +52,27 @@ if(MSVC AND NOT DEFINED CMAKE_MSVC_RUNTIME_LIBRARY)
 	set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
 
+# The engine API the bindings are generated from: GODOT_CPP_PATH's gdextension/extension_api.json,
+# or GODOT_CUSTOM_API_FILE (godot-cpp's own option). godot-cpp refuses to load in an engine whose
+# version is below the API's, so release builds use Godot 4.2.0's API (godot-cpp's tag
+# godot-4.2-stable carries it) and then load in every 4.2.x.
+set(GODOT_CUSTOM_API_FILE "" CACHE FILEPATH "extension_api.json to build against (default: the one in GODOT_CPP_PATH)")
+if(GODOT_CUSTOM_API_FILE)
+	set(QUORL_API_FILE "${GODOT_CUSTOM_API_FILE}")
+else()
+	set(QUORL_API_FILE "${GODOT_CPP_PATH}/gdextension/extension_api.json")
+endif()
+if(NOT EXISTS "${QUORL_API_FILE}")
+	message(FATAL_ERROR "No engine API file at ${QUORL_API_FILE}: set GODOT_CUSTOM_API_FILE to an extension_api.json.")
+endif()
+file(READ "${QUORL_API_FILE}" QUORL_API_HEADER LIMIT 400)
+string(REGEX MATCH "\"version_major\": *([0-9]+).*\"version_minor\": *([0-9]+).*\"version_patch\": *([0-9]+)" QUORL_API_MATCH "${QUORL_API_HEADER}")
+if(QUORL_API_MATCH)
+	set(QUORL_API_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+else()
+	set(QUORL_API_VERSION "unknown")
+endif()
+
 add_subdirectory("${GODOT_CPP_PATH}" "${CMAKE_BINARY_DIR}/godot-cpp" EXCLUDE_FROM_ALL)
 
 # godot-cpp 4.2 (target godot-cpp, no platform or target options) appends /MD (/MDd in Debug) to its
@@ -107,7 +128,9 @@ if(MSVC)
 	target_compile_definitions(quorl_mcp_plugin PRIVATE TYPED_METHOD_BIND)
 	target_compile_options(quorl_mcp_plugin PRIVATE /utf-8 /W3)
 elseif(MINGW)
-	target_link_options(quorl_mcp_plugin PRIVATE -static -static-libgcc -static-libstdc++)
+	# A symbol missing at link time fails the build here, not when Windows loads the DLL.
+	target_link_options(quorl_mcp_plugin PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--no-undefined)
+	target_compile_options(quorl_mcp_plugin PRIVATE -Wall -Wno-unused-parameter)
 else()
 	target_compile_options(quorl_mcp_plugin PRIVATE -Wall -Wno-unused-parameter)
 endif()
@@ -124,7 +147,7 @@ if(APPLE)
 	endif()
 	set_target_properties(quorl_mcp_plugin PROPERTIES BUILD_WITH_INSTALL_NAME_DIR TRUE INSTALL_NAME_DIR "@rpath")
 elseif(UNIX)
-	target_link_options(quorl_mcp_plugin PRIVATE -static-libstdc++ -static-libgcc)
+	target_link_options(quorl_mcp_plugin PRIVATE -static-libstdc++ -static-libgcc -Wl,--no-undefined)
 endif()
 
-message(STATUS "Building the GDExtension for ${QUORL_PLATFORM} against ${GODOT_CPP_PATH}: ${QUORL_OUTPUT_DIR}/${QUORL_LIBRARY_NAME}")
+message(STATUS "Building the GDExtension for ${QUORL_PLATFORM} against ${GODOT_CPP_PATH} (the API of Godot ${QUORL_API_VERSION}): ${QUORL_OUTPUT_DIR}/${QUORL_LIBRARY_NAME}")

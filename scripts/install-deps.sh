@@ -24,6 +24,13 @@ libpcre2-dev
 python3
 iproute2
 clang-format
+xz-utils
+libicu72
+xvfb
+xauth
+libgl1-mesa-dri
+libglx-mesa0
+g++-mingw-w64-x86-64-posix
 "
 
 missing=""

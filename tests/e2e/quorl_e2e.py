@@ -2,12 +2,17 @@
 
 Environment:
   GODOT_STANDIN    the host program (default: <repo>/build/bin/godot-standin)
-  QUORL_EXTENSION  the built extension library (default: <repo>/bin/linux/<library>.so)
+  QUORL_GODOT      a real Godot 4.2 editor binary: when set, it is the host in place of the stand-in
+                   (the real-engine lane)
+  QUORL_EXTENSION  the built extension library (default: <repo>/bin/linux/<library>.so); in the
+                   real-engine lane, the library built against the real godot-cpp
   QUORL_REPO       the source tree (default: two folders above this file)
   QUORL_KEEP_TMP   when set, temporary projects are kept (their paths are printed)
 
-Only the host's command line, files and loopback HTTP are used, so the same tests can drive a real
-Godot binary; the few options named --standin-* are the stand-in's test hooks.
+Only the host's command line, files and loopback HTTP are used, so the same tests drive a real
+Godot binary. The stand-in's test hooks (the options named --standin-*, GODOT_STANDIN_VERSION,
+GODOT_STANDIN_FEATURES) do not exist there: tests that need one are marked with standin_only and
+skipped in the real-engine lane.
 """
 
 import configparser
@@ -26,7 +31,8 @@ from pathlib import Path
 
 REPO = Path(os.environ.get("QUORL_REPO") or Path(__file__).resolve().parents[2])
 LIBRARY_NAME = "libquorl-mcp-plugin-godot.linux.template_release.x86_64.so"
-HOST = Path(os.environ.get("GODOT_STANDIN") or REPO / "build" / "bin" / "godot-standin")
+REAL_GODOT = os.environ.get("QUORL_GODOT") or None
+HOST = Path(REAL_GODOT or os.environ.get("GODOT_STANDIN") or REPO / "build" / "bin" / "godot-standin")
 EXTENSION = Path(os.environ.get("QUORL_EXTENSION") or REPO / "bin" / "linux" / LIBRARY_NAME)
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 
@@ -37,6 +43,23 @@ GDEXTENSION_FILE = "addons/quorl_mcp/quorl_mcp.gdextension"
 LOG_FILE = "quorl_mcp/quorl_mcp.log"
 
 DEFAULT_TIMEOUT = 30.0
+# The extension's log lines once its server listens, or could not.
+SERVER_LISTENING = "MCP server listening on"
+SERVER_STARTED = re.compile(r"MCP server listening on|Cannot start the MCP server")
+# The real editor imports a fresh project before its first frame: allow for that once per run.
+REAL_START_TIMEOUT = 90.0
+
+
+def standin_only(hook):
+    """Marks a test (or a test class) that needs a test hook of the engine stand-in, named by hook;
+    the real-engine lane skips it."""
+    return unittest.skipIf(REAL_GODOT is not None, "needs the stand-in's %s, which a real Godot lacks" % hook)
+
+
+def fails_on_real_engine(fault):
+    """Marks a test that shows a known fault of the extension in the real editor (fault says which);
+    the real-engine lane skips it until the fault is mended."""
+    return unittest.skipIf(REAL_GODOT is not None, "known fault in the real editor: %s" % fault)
 
 
 def _safe_dir_name(name):
@@ -95,6 +118,12 @@ class Project:
         return match.group(1) if match else ""
 
     @property
+    def main_scene(self):
+        """The project's main scene when it is set and its file exists (the editor opens it at start)."""
+        match = re.search(r'^run/main_scene="(.*)"\s*$', self.read("project.godot"), re.M)
+        return match.group(1) if match and self.file(match.group(1)).exists() else None
+
+    @property
     def user_dir(self):
         """The project's user:// folder as the engine places it on Linux."""
         name = _safe_dir_name(self.name) or "[unnamed project]"
@@ -121,6 +150,11 @@ class Project:
             if target.is_symlink() or target.exists():
                 target.unlink()
             target.symlink_to(self.extension)
+
+    def write_extension_list(self, gdextension=GDEXTENSION_FILE):
+        """Writes the project's list of extensions as the editor's first scan does; a game loads the
+        extensions listed there and no others."""
+        self.write(".godot/extension_list.cfg", "res://%s\n" % gdextension)
 
     def gdextension_libraries(self, gdextension=GDEXTENSION_FILE):
         parser = configparser.ConfigParser(interpolation=None)
@@ -157,8 +191,14 @@ class Host:
         self.run_dir.mkdir(parents=True)
         self.stdout_path = self.run_dir / "stdout.txt"
         self.stderr_path = self.run_dir / "stderr.txt"
+        if REAL_GODOT is not None:
+            if engine_version or features:
+                raise unittest.SkipTest("a real Godot cannot pretend another version or feature tags")
+            dump_state = ready_file = False
         self.dump_path = self.run_dir / "state.json" if dump_state else None
         self.ready_path = self.run_dir / "ready" if ready_file else None
+        self.editor = editor
+        self.scene_arg = next((str(a) for a in args if str(a).endswith((".tscn", ".scn"))), None)
 
         command = [str(program)]
         if headless:
@@ -212,9 +252,16 @@ class Host:
     def returncode(self):
         return None if self.process is None else self.process.poll()
 
-    def wait_ready(self, timeout=DEFAULT_TIMEOUT, port=None):
-        """Waits until the host has run its first frame (or, with port, until the port accepts)."""
-        deadline = time.monotonic() + timeout
+    def wait_ready(self, timeout=None, port=None):
+        """Waits until the host has run its first frame (or, with port, until the port accepts).
+
+        A real Godot has no ready file: the editor is ready when the extension has logged its server's
+        start (or why it could not) and the scene named on the command line, or else the project's
+        main scene, is the edited scene (the first run over a project imports it first); a game when
+        the engine has printed its banner."""
+        if REAL_GODOT is not None and port is None:
+            return self._wait_real_ready(timeout or REAL_START_TIMEOUT)
+        deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
         while time.monotonic() < deadline:
             if port is not None:
                 if port_open(port):
@@ -225,6 +272,29 @@ class Host:
                 raise AssertionError("host exited (%s) before it was ready\n%s" % (self.returncode, self.describe()))
             time.sleep(0.02)
         raise AssertionError("host not ready after %.0f s\n%s" % (timeout, self.describe()))
+
+    def _wait_real_ready(self, timeout):
+        deadline = time.monotonic() + timeout
+        if not self.editor:
+            self.wait_for_output("Godot Engine v", timeout=timeout)
+            return self
+        self.wait_until(lambda: SERVER_STARTED.search(self.project.read_log()), deadline,
+                        "log line of the extension's server start")
+        scene = self.scene_arg or self.project.main_scene
+        if scene and SERVER_LISTENING in self.project.read_log():
+            scene = scene if scene.startswith("res://") else "res://" + scene
+            self.wait_until(lambda: "Scene file: %s\n" % scene in _edited_scene_tree(), deadline,
+                            "%s open in the editor" % scene)
+        return self
+
+    def wait_until(self, condition, deadline, what):
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            if not self.running:
+                raise AssertionError("host exited (%s) before %s\n%s" % (self.returncode, what, self.describe()))
+            time.sleep(0.05)
+        raise AssertionError("no %s in time\n%s" % (what, self.describe()))
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """Waits for the host to end by itself; returns its exit code."""
@@ -318,7 +388,10 @@ class Host:
         raise AssertionError("%r not printed after %.0f s\n%s" % (text, timeout, self.describe()))
 
     def dump(self):
-        """The state the host wrote at exit (--standin-dump-state)."""
+        """The state the host wrote at exit (--standin-dump-state). A real Godot has no such hook: in
+        the real-engine lane the test ends here as skipped, once its earlier checks have run."""
+        if REAL_GODOT is not None:
+            raise unittest.SkipTest("the rest needs the stand-in's state dump (--standin-dump-state)")
         if self.dump_path is None or not self.dump_path.exists():
             raise AssertionError("no state dump\n%s" % self.describe())
         return json.loads(self.dump_path.read_text(encoding="utf-8"))
@@ -375,6 +448,16 @@ def send_raw(data, port=PORT, timeout=10.0, pause=0.05, read=True, shutdown_writ
                 break
             received += piece
         return bytes(received)
+
+
+def _edited_scene_tree():
+    """The edited scene's tree as the extension's tool reports it ("" while the server is not up)."""
+    try:
+        reply = http_request("POST", "/tools/call", body=json.dumps({"name": "get_scene_tree", "arguments": {}}),
+                             timeout=5.0)
+        return reply.json().get("content", "")
+    except (OSError, ValueError):
+        return ""
 
 
 class Response:
@@ -473,8 +556,8 @@ class QuorlTestCase(unittest.TestCase):
             host.wait_ready()
         return host
 
-    def run_host(self, *args, timeout=DEFAULT_TIMEOUT, **kwargs):
+    def run_host(self, *args, timeout=None, **kwargs):
         """Runs the host to its end (give it --quit-after N); returns the finished Host."""
         host = self.host(*args, **kwargs).start()
-        host.wait_exit(timeout)
+        host.wait_exit(timeout or (REAL_START_TIMEOUT if REAL_GODOT else DEFAULT_TIMEOUT))
         return host
