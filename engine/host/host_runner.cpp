@@ -27,7 +27,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +37,6 @@
 namespace godot::host {
 
 namespace {
-
-std::atomic<bool> stop_requested(false);
 
 // The editor's window in a headless run, and a game's default window.
 const Vector2i EDITOR_WINDOW_SIZE(1024, 600);
@@ -110,10 +107,6 @@ bool apply_version_override(const char *p_text) {
 
 HostRunner::HostRunner(const HostOptions &p_options) :
 		options(p_options) {
-}
-
-void HostRunner::request_stop() {
-	stop_requested = true;
 }
 
 int HostRunner::run() {
@@ -264,7 +257,7 @@ void HostRunner::run_frames() {
 	using Clock = std::chrono::steady_clock;
 	Clock::time_point last = Clock::now();
 	double delta = 0.0;
-	while (!stop_requested) {
+	while (true) {
 		bool quit = internal::SceneLoop::iteration(delta);
 		frames++;
 		if (frames == 1 && !options.ready_path.empty()) {

@@ -19,7 +19,6 @@ public:
 	int run();
 
 	// Asks the running frame loop to stop (signal handlers call it).
-	static void request_stop();
 
 private:
 	HostOptions options;

@@ -3,27 +3,10 @@
 
 #include "core/extension_interface.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 using namespace godot;
-
-namespace {
-
-void on_stop_signal(int p_signal) {
-	host::HostRunner::request_stop();
-}
-
-void install_signal_handlers() {
-	struct sigaction action = {};
-	action.sa_handler = &on_stop_signal;
-	sigemptyset(&action.sa_mask);
-	sigaction(SIGINT, &action, nullptr);
-	sigaction(SIGTERM, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
 	host::HostOptions options = host::parse_host_options(argc, argv);
@@ -42,7 +25,7 @@ int main(int argc, char **argv) {
 		printf("%s\n", internal::engine_version().version_line().utf8().get_data());
 		return 0;
 	}
-	install_signal_handlers();
+	// As with Godot 4.2, SIGINT and SIGTERM keep their default action: they end the process at once.
 	host::HostRunner runner(options);
 	return runner.run();
 }

@@ -138,18 +138,12 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(archive.read_text(encoding="utf-8"), "2020-01-02T03:04:05.006 INFO [old] line of an earlier day\n")
         self.assertNotIn("earlier day", log.read_text(encoding="utf-8"))
 
-    @standin_only("clean exit on SIGTERM and SIGINT (a real Godot 4.2 is killed by them)")
-    def test_sigterm_and_sigint_take_the_editor_down_cleanly(self):
+    def test_sigterm_and_sigint_end_the_editor_at_once(self):
+        # The engine installs no handler for them: the process dies by the signal.
         for stop_signal in (signal.SIGTERM, signal.SIGINT):
             with self.subTest(signal=stop_signal.name):
                 host = self.start_editor()
-                exit_code = host.stop(stop_signal=stop_signal)
-                self.assertEqual(exit_code, 0, host.describe())
-                dump = host.dump()
-                self.assertGreaterEqual(dump["frames"], 1)
-                self.assertEqual(library_entry(dump)["classes_left_after_unload"], [])
-                self.assertEqual(len(dump["editor_plugins"]), 1)
-                self.assertNotIn("ERROR", host.stderr)
+                self.assertEqual(host.stop(stop_signal=stop_signal), -stop_signal, host.describe())
 
     # ---------------------------------------------------------------- game
 

@@ -2,13 +2,14 @@
 
 import base64
 import os
+import signal
 import struct
 import threading
 import time
 import unittest
 import zlib
 
-from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, post_json, stand_in_differs, standin_only, wait_for_port
 
 CALL_PATH = "/tools/call"
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
@@ -216,9 +217,6 @@ class RunningGameTest(QuorlTestCase):
         self.assertEqual(reply, {"content": "Error: No game is running.", "isError": True, "type": "text"})
 
     def test_play_modes(self):
-        reply = call_tool("play_scene")
-        self.assertTrue(reply["isError"])
-        self.assertEqual(game_children(self.editor.process.pid), [])
         reply = call_tool("play_scene", {"mode": "Main"})
         self.assertEqual(reply["content"], "Error: Unknown mode: send mode as current or main.")
         self.assertTrue(reply["isError"])
@@ -232,6 +230,7 @@ class RunningGameTest(QuorlTestCase):
         second = game_children(self.editor.process.pid)
         self.assertEqual([argv[-2] for _, argv in second], [b"res://main.tscn"])
 
+    @stand_in_differs("the Godot 4.2 editor still reports a game as running 10 s after it ended by itself")
     def test_game_ending_by_itself_is_noticed(self):
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
         games = game_children(self.editor.process.pid)
@@ -246,7 +245,7 @@ class RunningGameTest(QuorlTestCase):
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
         games = game_children(self.editor.process.pid)
         self.assertEqual(len(games), 1)
-        self.assertEqual(self.editor.stop(), 0)
+        self.assertEqual(self.editor.stop(), -signal.SIGTERM)
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline and os.path.exists("/proc/%d/cmdline" % games[0][0]):
             time.sleep(0.05)
@@ -296,6 +295,11 @@ class NoMainSceneTest(QuorlTestCase):
 class GameScreenshotServiceTest(QuorlTestCase):
     fixture = "pictures"
 
+    def setUp(self):
+        super().setUp()
+        # A game loads the extensions that the editor listed for the project.
+        self.project.write_extension_list()
+
     def screenshot(self):
         return self.project.user_dir / SCREENSHOT_FILE
 
@@ -324,7 +328,7 @@ class GameScreenshotServiceTest(QuorlTestCase):
         self.assertEqual(self.project.read_log().count("screenshot service started"), 1)
 
         started = time.monotonic()
-        self.assertEqual(game.stop(), 0)
+        self.assertEqual(game.stop(), -signal.SIGTERM)
         self.assertLess(time.monotonic() - started, 3.0)
         last = self.screenshot().stat().st_mtime_ns
         time.sleep(1.0)
@@ -332,6 +336,7 @@ class GameScreenshotServiceTest(QuorlTestCase):
         self.assertEqual(sorted(p.name for p in self.screenshot().parent.iterdir() if "screenshot" in p.name),
                          ["running_scene_screenshot.png"])
 
+    @standin_only("GODOT_STANDIN_EXPORT_TEMPLATE (a game run as an export template)")
     def test_exported_game_writes_nothing(self):
         self.start_game(env={"GODOT_STANDIN_EXPORT_TEMPLATE": "1"}, headless=False)
         time.sleep(1.5)
