@@ -56,6 +56,12 @@ def standin_only(hook):
     return unittest.skipIf(REAL_GODOT is not None, "needs the stand-in's %s, which a real Godot lacks" % hook)
 
 
+def stand_in_differs(difference):
+    """Marks a test whose expectation the real editor does not meet because the stand-in behaves
+    otherwise (difference says how); the real-engine lane skips it until the stand-in follows."""
+    return unittest.skipIf(REAL_GODOT is not None, "the stand-in differs from the real editor: %s" % difference)
+
+
 def fails_on_real_engine(fault):
     """Marks a test that shows a known fault of the extension in the real editor (fault says which);
     the real-engine lane skips it until the fault is mended."""
@@ -179,6 +185,47 @@ class Project:
         self.write(gdextension, "\n".join(lines) + "\n")
 
 
+class VirtualDisplay:
+    """An X server without a screen (Xvfb) for a real Godot that draws; the display is ready once Xvfb
+    has written its number."""
+
+    SCREEN = "1600x900x24"
+
+    def __init__(self):
+        self.process = None
+
+    def start(self, timeout=DEFAULT_TIMEOUT):
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.SCREEN, "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_end_with_parent)
+        finally:
+            os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + timeout
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                piece = pipe.read(1)
+                if not piece:
+                    break
+                number += piece
+        if not number.strip().isdigit():
+            self.stop()
+            raise AssertionError("Xvfb did not start (is the xvfb package installed?)")
+        return ":" + number.decode().strip()
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
 class Host:
     """One run of the host program over a project. Output goes to files, so nothing blocks on pipes."""
 
@@ -201,8 +248,14 @@ class Host:
         self.scene_arg = next((str(a) for a in args if str(a).endswith((".tscn", ".scn"))), None)
 
         command = [str(program)]
+        # A real Godot draws only with a display: a run that needs pictures gets a virtual one
+        # (Xvfb, Mesa's software OpenGL) and the Compatibility renderer.
+        self.display = None
         if headless:
             command.append("--headless")
+        elif REAL_GODOT is not None:
+            self.display = VirtualDisplay()
+            command += ["--rendering-driver", "opengl3"]
         if editor:
             command.append("--editor")
         command += ["--path", str(project.path)]
@@ -236,6 +289,8 @@ class Host:
     # ---------------------------------------------------------------- life cycle
 
     def start(self):
+        if self.display is not None:
+            self.env["DISPLAY"] = self.display.start()
         self._stdout_file = open(self.stdout_path, "wb")
         self._stderr_file = open(self.stderr_path, "wb")
         self.process = subprocess.Popen(self.command, cwd=str(self.project.path), env=self.env,
@@ -330,6 +385,8 @@ class Host:
 
     def kill(self):
         """Ends the host and everything it started, at once."""
+        if self.display is not None and self.process is None:
+            self.display.stop()
         if self.process is None:
             return
         try:
@@ -348,6 +405,8 @@ class Host:
             os.killpg(self.process.pid, signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
             pass
+        if self.display is not None:
+            self.display.stop()
 
     def _close_files(self):
         for f in (self._stdout_file, self._stderr_file):

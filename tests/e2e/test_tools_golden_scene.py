@@ -5,7 +5,7 @@ import struct
 import unittest
 import zlib
 
-from quorl_e2e import REPO, QuorlTestCase, fails_on_real_engine, post_json, wait_for_port
+from quorl_e2e import REPO, QuorlTestCase, post_json, wait_for_port
 
 CALL_PATH = "/tools/call"
 GOLDEN = REPO / "tests" / "golden" / "scenes"
@@ -43,7 +43,6 @@ class GoldenSceneTest(QuorlTestCase):
         self.assertEqual(status, 200, reply)
         self.assertFalse(reply["isError"], (tool, arguments, reply))
 
-    @fails_on_real_engine("move_node loses the moved node in Godot 4.2: reparent() clears the owner of its descendants, so the saved scene lacks them")
     def test_level_scene_matches_the_editor(self):
         self.ok("create_scene", scene_path="res://level_editor.tscn", root_node_type="Node2D", root_node_name="Level")
         self.ok("add_node", parent_path="Level", node_type="Sprite2D", node_name="Hero")

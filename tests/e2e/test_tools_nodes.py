@@ -5,7 +5,7 @@ import os
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, fails_on_real_engine, get_json, post_json, standin_only, wait_for_port
+from quorl_e2e import QuorlTestCase, get_json, post_json, standin_only, wait_for_port
 
 CALL_PATH = "/tools/call"
 LIST_PATH = "/tools/list"
@@ -205,7 +205,6 @@ class NodeToolsTest(ToolsNodesCase):
         self.assertTrue(content.endswith("The copy is named Sprite2"), content)
         self.assertIn('[node name="Sprite2" type="Sprite2D" parent="Player"]', self.scene_text())
 
-    @fails_on_real_engine("move_node loses the moved node in Godot 4.2: reparent() clears the owner of its descendants, so the saved scene lacks them")
     def test_move_node(self):
         saved = self.scene_text()
         self.fails("move_node", "scene root cannot be moved", node_path="Main", new_parent_path="Player")
@@ -469,7 +468,6 @@ class EditableInstanceTest(ToolsNodesCase):
 
 class SaveFailureTest(ToolsNodesCase):
 
-    @fails_on_real_engine("a failed save is reported as saved: Godot 4.2's save_scene() returns OK when the file could not be written")
     def test_failed_save_is_reported(self):
         # The scene file becomes a folder: the editor keeps the scene, the save fails.
         path = self.project.file("main.tscn")

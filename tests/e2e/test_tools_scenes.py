@@ -7,7 +7,7 @@ import struct
 import subprocess
 import unittest
 
-from quorl_e2e import HOST, REPO, QuorlTestCase, fails_on_real_engine, post_json, wait_for_port
+from quorl_e2e import HOST, REPO, QuorlTestCase, post_json, wait_for_port
 
 CALL_PATH = "/tools/call"
 CONTENT = "content"
@@ -330,7 +330,6 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertIn("res://levels/first/level.tscn",
                       self.error("delete_scene", scene_path="res://levels/first/level.tscn"))
 
-    @fails_on_real_engine("a failed save is reported as saved: Godot 4.2's save_scene() returns OK when the file could not be written")
     def test_read_only_files(self):
         # The host runs in a mount namespace of its own where one folder is read-only.
         locked = self.project.file("locked")
