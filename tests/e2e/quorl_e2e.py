@@ -333,8 +333,9 @@ class Host:
         if not self.editor:
             self.wait_for_output("Godot Engine v", timeout=timeout)
             return self
-        self.wait_until(lambda: SERVER_STARTED.search(self.project.read_log()), deadline,
-                        "log line of the extension's server start")
+        # The log line, or the port answering where the log lies out of reach (another mount namespace).
+        self.wait_until(lambda: SERVER_STARTED.search(self.project.read_log()) or port_open(PORT), deadline,
+                        "start of the extension's server")
         scene = self.scene_arg or self.project.main_scene
         if scene and SERVER_LISTENING in self.project.read_log():
             scene = scene if scene.startswith("res://") else "res://" + scene

@@ -205,11 +205,12 @@ class HostileClientsTest(QuorlTestCase):
                 self.assertEqual(reply.text, "OK", label)
 
         # A body without Content-Length is not taken as the request's body.
+        calls = self.project.read_log().count("Tool call get_scene_tree")
         unframed = Response(send_raw(b'POST /tools/call HTTP/1.1\r\n\r\n{"name": "get_scene_tree", "arguments": {}}'))
         self.assertEqual(unframed.status, 200)
         self.assertIs(unframed.json()["isError"], True)
         self.assertIn("not valid JSON", unframed.json()["content"])
-        self.assertNotIn("Tool call get_scene_tree", self.project.read_log())
+        self.assertEqual(self.project.read_log().count("Tool call get_scene_tree"), calls)
 
     def test_body_limit(self):
         self.start_server()
