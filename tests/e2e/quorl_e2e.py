@@ -48,6 +48,8 @@ SERVER_LISTENING = "MCP server listening on"
 SERVER_STARTED = re.compile(r"MCP server listening on|Cannot start the MCP server")
 # The real editor imports a fresh project before its first frame: allow for that once per run.
 REAL_START_TIMEOUT = 90.0
+# How long the real editor may take, once its server runs, to open the project's main scene.
+MAIN_SCENE_TIMEOUT = 15.0
 
 
 def standin_only(hook):
@@ -336,11 +338,19 @@ class Host:
         # The log line, or the port answering where the log lies out of reach (another mount namespace).
         self.wait_until(lambda: SERVER_STARTED.search(self.project.read_log()) or port_open(PORT), deadline,
                         "start of the extension's server")
-        scene = self.scene_arg or self.project.main_scene
-        if scene and SERVER_LISTENING in self.project.read_log():
-            scene = scene if scene.startswith("res://") else "res://" + scene
+        if SERVER_LISTENING not in self.project.read_log():
+            return self
+        if self.scene_arg:
+            scene = self.scene_arg if self.scene_arg.startswith("res://") else "res://" + self.scene_arg
             self.wait_until(lambda: "Scene file: %s\n" % scene in _edited_scene_tree(), deadline,
                             "%s open in the editor" % scene)
+        elif self.project.main_scene:
+            # The main scene opens unless it cannot load (a broken one): then the editor goes on without.
+            scene = self.project.main_scene
+            scene = scene if scene.startswith("res://") else "res://" + scene
+            opened = time.monotonic() + MAIN_SCENE_TIMEOUT
+            while time.monotonic() < min(opened, deadline) and "Scene file: %s\n" % scene not in _edited_scene_tree():
+                time.sleep(0.05)
         return self
 
     def wait_until(self, condition, deadline, what):

@@ -4,7 +4,7 @@ the errors tool reads."""
 import time
 import unittest
 
-from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, post_json, stand_in_differs, wait_for_port
 
 # The game reports the missing texture when it loads its main scene.
 MAIN_SCENE = """[gd_scene load_steps=2 format=3]
@@ -20,7 +20,8 @@ class GameErrorsTest(QuorlTestCase):
     def setUp(self):
         super().setUp()
         self.project.write("main.tscn", MAIN_SCENE)
-        self.start_editor()
+        # The game started from the editor opens a window: it needs a display.
+        self.start_editor(headless=False)
         wait_for_port()
 
     def call(self, tool, **arguments):
@@ -39,7 +40,12 @@ class GameErrorsTest(QuorlTestCase):
             time.sleep(0.2)
         self.fail("%r never appeared in:\n%s" % (text, answer))
 
+    @stand_in_differs("a game of Godot 4.2 reports a missing external resource as 'Resource file not found: "
+                      "res://missing.png (expected type: Texture2D)' and a parse error of the scene, not as "
+                      "'Failed loading resource'")
     def test_game_errors_reach_the_debugger_panel(self):
+        # The editor opens the main scene at start and prints its broken dependency itself.
+        self.call("clear_output_logs")
         self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", self.call("get_godot_errors"))
         self.call("play_scene", mode="main")
         answer = self.wait_for("Errors and warnings of the running game:")
