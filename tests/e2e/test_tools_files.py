@@ -2,7 +2,7 @@
 
 import unittest
 
-from quorl_e2e import QuorlTestCase, fails_on_real_engine, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, post_json, wait_for_port
 
 CALL_PATH = "/tools/call"
 
@@ -132,8 +132,6 @@ class ToolsFilesTest(QuorlTestCase):
         # The query is required.
         self.assertIn("query", self.error("search_files"))
 
-    @fails_on_real_engine("a reply carrying control characters is not valid JSON: Godot 4.2's JSON.stringify writes "
-                          "them raw (here from the Output panel's text)")
     def test_errors_read_the_output_and_clear_empties_it(self):
         # A client that introduces itself is shown in the Output panel.
         post_json("/initialize", {"name": "files-test-client"})
