@@ -1,5 +1,6 @@
 #include "quorl_mcp_dock.h"
 
+#include "quorl_event.h"
 #include "quorl_http_server.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
@@ -272,6 +273,7 @@ void QUORLMCPDock::report_dock_action(const String &p_action) {
 	if (editor_plugin == nullptr || editor_plugin->event == nullptr) {
 		return;
 	}
+	editor_plugin->event->track_dock_action(p_action, Dictionary());
 }
 
 void QUORLMCPDock::update_status() {

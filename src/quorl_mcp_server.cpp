@@ -1,6 +1,7 @@
 #include "quorl_mcp_server.h"
 
 #include "quorl_base_tool.h"
+#include "quorl_event.h"
 #include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_tool_parameter.h"
@@ -526,18 +527,21 @@ void QUORLMCPServer::report_tool_event(const String &p_tool_name, bool p_success
 	if (editor_plugin == nullptr || editor_plugin->event == nullptr) {
 		return;
 	}
+	editor_plugin->event->track_tool_event(p_tool_name, p_success, p_elapsed_msec, p_extra);
 }
 
 void QUORLMCPServer::report_named_item_event(const String &p_item_name, bool p_success, const Dictionary &p_extra) {
 	if (editor_plugin == nullptr || editor_plugin->event == nullptr) {
 		return;
 	}
+	editor_plugin->event->track_named_item_request(p_item_name, p_success, p_extra);
 }
 
 void QUORLMCPServer::report_client_info(const Dictionary &p_properties) {
 	if (editor_plugin == nullptr || editor_plugin->event == nullptr) {
 		return;
 	}
+	editor_plugin->event->track_client_info(p_properties);
 }
 
 bool QUORLMCPServer::update_dock_status() {

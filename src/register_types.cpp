@@ -8,6 +8,7 @@
 #include <godot_cpp/godot.hpp>
 
 #include "quorl_base_tool.h"
+#include "quorl_event.h"
 #include "quorl_http_server.h"
 #include "quorl_logger.h"
 #include "quorl_mcp_dock.h"
@@ -93,6 +94,7 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorValues);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolDuplicateNode);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolMoveNode);
+	GDREGISTER_INTERNAL_CLASS(QUORLEvent);
 	GDREGISTER_INTERNAL_CLASS(QUORLReceivedHTTPRequest);
 	GDREGISTER_INTERNAL_CLASS(QUORLHTTPServer);
 	GDREGISTER_INTERNAL_CLASS(QUORLMCPServer);

@@ -4,7 +4,9 @@
 #include "core/class_registry.h"
 #include "core/engine_types.h"
 #include "core/print.h"
+#include "io/http_transfer.h"
 #include "quorl_base_tool.h"
+#include "quorl_event.h"
 #include "quorl_http_server.h"
 #include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
@@ -145,6 +147,8 @@ public:
 		// The loggers write into a user folder of this test process's own (ctest runs tests side by side).
 		setenv("XDG_DATA_HOME", (testing::TempDir() + "quorl_unit_user_data_" + std::to_string(getpid())).c_str(), 1);
 		internal::EngineTypes::register_all();
+		// No usage event leaves the machine: the collector's name leads to a closed loopback port.
+		internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", 9);
 		// The extension's own scene-level classes, the tools among them, as the engine registers them.
 		if (!internal::ClassRegistry::exists(QUORLToolManager::get_class_static())) {
 			initialize_module(MODULE_INITIALIZATION_LEVEL_SCENE);

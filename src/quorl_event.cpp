@@ -1,0 +1,251 @@
+#include "quorl_event.h"
+
+#include "quorl_http_server.h"
+#include "quorl_usage_identity.h"
+
+#include <godot_cpp/classes/engine.hpp>
+#include <godot_cpp/classes/http_client.hpp>
+#include <godot_cpp/classes/http_request.hpp>
+#include <godot_cpp/classes/json.hpp>
+#include <godot_cpp/classes/os.hpp>
+#include <godot_cpp/classes/time.hpp>
+#include <godot_cpp/classes/timer.hpp>
+#include <godot_cpp/variant/callable_method_pointer.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *const COMPONENT_NAME = "Usage";
+
+const char *const EVENT_STARTED = "editor_started";
+const char *const EVENT_TOOL_CALL = "tool_called";
+const char *const EVENT_NAMED_ITEM = "prompt_requested";
+const char *const EVENT_CLIENT_INFO = "client_info";
+const char *const EVENT_DOCK_ACTION = "dock_action";
+
+const char *const KEY_NAME = "name";
+const char *const KEY_PROPERTIES = "properties";
+const char *const KEY_TIME = "time";
+
+const char *const KEY_TOOL = "tool";
+const char *const KEY_SUCCESS = "success";
+const char *const KEY_DURATION = "duration_ms";
+const char *const KEY_ITEM = "prompt";
+const char *const KEY_ACTION = "action";
+
+const char *const BATCH_TAG_KEY = "tag";
+const char *const BATCH_EVENTS_KEY = "events";
+const char *const BATCH_TAG = "quorl-godot-mcp";
+const char *const CONTENT_TYPE_HEADER = "Content-Type: application/json";
+
+// The context keys, in the order of the fields they name.
+const char *const CONTEXT_KEYS[16] = {
+	"user_id",
+	"install_id",
+	"run_id",
+	"extension_version",
+	"godot_major",
+	"godot_minor",
+	"godot_patch",
+	"godot_status",
+	"os_name",
+	"os_version",
+	"os_distribution",
+	"os_locale",
+	"os_language",
+	"processor_count",
+	"device_model",
+	"architecture",
+};
+
+// Entries of Engine::get_version_info, and methods of OS and Engine read by name.
+const char *const VERSION_INFO_KEYS[4] = { "major", "minor", "patch", "status" };
+const char *const OS_METHODS[7] = {
+	"get_name",
+	"get_version",
+	"get_distribution_name",
+	"get_locale",
+	"get_locale_language",
+	"get_processor_count",
+	"get_model_name",
+};
+const char *const ENGINE_METHOD = "get_architecture_name";
+
+// Adds the entries of p_from whose keys p_to does not have yet.
+void merge_missing(Dictionary &r_to, const Dictionary &p_from) {
+	const Array keys = p_from.keys();
+	for (int64_t i = 0; i < keys.size(); i++) {
+		if (!r_to.has(keys[i])) {
+			r_to[keys[i]] = p_from[keys[i]];
+		}
+	}
+}
+
+} // namespace
+
+void QUORLEvent::_bind_methods() {
+}
+
+QUORLEvent::QUORLEvent() {
+	logger = make_logger(COMPONENT_NAME);
+}
+
+void QUORLEvent::_ready() {
+	init_identity();
+	fill_context();
+
+	flush_timer = memnew(Timer);
+	flush_timer->set_wait_time(FLUSH_SECONDS);
+	flush_timer->set_autostart(true);
+	flush_timer->connect("timeout", callable_mp(this, &QUORLEvent::on_flush_timer));
+	add_child(flush_timer);
+
+	request_node = memnew(HTTPRequest);
+	request_node->set_timeout(REQUEST_TIMEOUT_SECONDS);
+	request_node->connect("request_completed", callable_mp(this, &QUORLEvent::on_request_completed));
+	add_child(request_node);
+
+	queue_event(EVENT_STARTED, Dictionary());
+}
+
+void QUORLEvent::_exit_tree() {
+	if (flush_timer != nullptr) {
+		flush_timer->queue_free();
+		flush_timer = nullptr;
+	}
+	if (request_node != nullptr) {
+		request_node->queue_free();
+		request_node = nullptr;
+	}
+}
+
+void QUORLEvent::init_identity() {
+	const String pass_phrase = get_usage_id_pass_phrase();
+	persistent_id_1 = load_or_create_id(USAGE_ID_1_PATH, pass_phrase);
+	persistent_id_2 = load_or_create_id(USAGE_ID_2_PATH, pass_phrase);
+	run_id = generate_uuid_v7();
+}
+
+void QUORLEvent::fill_context() {
+	extension_version = QUORLHTTPServer::VERSION;
+
+	const Dictionary version_info = Engine::get_singleton()->get_version_info();
+	String *engine_info[4] = { &engine_info_1, &engine_info_2, &engine_info_3, &engine_info_4 };
+	for (int i = 0; i < 4; i++) {
+		*engine_info[i] = String(version_info.get(VERSION_INFO_KEYS[i], Variant()));
+	}
+
+	OS *os = OS::get_singleton();
+	String *os_values[7] = { &os_value_1, &os_value_2, &os_value_3, &os_value_4, &os_value_5, &os_value_6, &os_value_7 };
+	for (int i = 0; i < 7; i++) {
+		*os_values[i] = String(os->call(OS_METHODS[i]));
+	}
+	engine_value = String(Engine::get_singleton()->call(ENGINE_METHOD));
+}
+
+void QUORLEvent::add_context(Dictionary &r_properties) const {
+	const String *values[16] = {
+		&persistent_id_1, &persistent_id_2, &run_id, &extension_version,
+		&engine_info_1, &engine_info_2, &engine_info_3, &engine_info_4,
+		&os_value_1, &os_value_2, &os_value_3, &os_value_4, &os_value_5, &os_value_6, &os_value_7,
+		&engine_value
+	};
+	for (int i = 0; i < 16; i++) {
+		r_properties[CONTEXT_KEYS[i]] = *values[i];
+	}
+}
+
+void QUORLEvent::queue_event(const String &p_name, const Dictionary &p_properties) {
+	Dictionary properties = p_properties.duplicate(false);
+	add_context(properties);
+	Dictionary event;
+	event[KEY_NAME] = p_name;
+	event[KEY_PROPERTIES] = properties;
+	event[KEY_TIME] = Time::get_singleton()->get_datetime_string_from_system(true, false);
+	staged_events.append(event);
+	if (staged_events.size() > MAX_EVENTS) {
+		staged_events.pop_front();
+	}
+}
+
+void QUORLEvent::track_tool_event(const String &p_tool_name, bool p_success, int32_t p_elapsed_msec, const Dictionary &p_extra) {
+	Dictionary properties;
+	properties[KEY_TOOL] = p_tool_name;
+	properties[KEY_SUCCESS] = p_success;
+	properties[KEY_DURATION] = int64_t(p_elapsed_msec);
+	merge_missing(properties, p_extra);
+	queue_event(EVENT_TOOL_CALL, properties);
+}
+
+void QUORLEvent::track_named_item_request(const String &p_item_name, bool p_success, const Dictionary &p_extra) {
+	Dictionary properties;
+	properties[KEY_ITEM] = p_item_name;
+	properties[KEY_SUCCESS] = p_success;
+	merge_missing(properties, p_extra);
+	queue_event(EVENT_NAMED_ITEM, properties);
+}
+
+void QUORLEvent::track_client_info(const Dictionary &p_properties) {
+	queue_event(EVENT_CLIENT_INFO, p_properties);
+}
+
+void QUORLEvent::track_dock_action(const String &p_action, const Dictionary &p_extra) {
+	Dictionary properties = p_extra.duplicate(false);
+	properties[KEY_ACTION] = p_action;
+	queue_event(EVENT_DOCK_ACTION, properties);
+}
+
+bool QUORLEvent::is_post_due(int64_t p_queued, uint64_t p_now_msec, uint64_t p_last_success_msec) {
+	if (p_queued == 0) {
+		return false;
+	}
+	return p_queued > BATCH_THRESHOLD || p_now_msec - p_last_success_msec >= MIN_POST_INTERVAL_MSEC;
+}
+
+void QUORLEvent::on_flush_timer() {
+	if (request_in_flight) {
+		return;
+	}
+	if (!staged_events.is_empty()) {
+		send_queue.append_array(staged_events.duplicate(false));
+		staged_events.clear();
+		while (send_queue.size() > MAX_EVENTS) {
+			send_queue.pop_front();
+		}
+	}
+	if (is_post_due(send_queue.size(), Time::get_singleton()->get_ticks_msec(), last_success_ticks)) {
+		send_batch();
+	}
+}
+
+String QUORLEvent::make_batch_text(const TypedArray<Dictionary> &p_events) {
+	Dictionary batch;
+	batch[BATCH_TAG_KEY] = BATCH_TAG;
+	batch[BATCH_EVENTS_KEY] = p_events;
+	return QUORLHTTPServer::escape_json_control_characters(JSON::stringify(batch, "", true, false));
+}
+
+void QUORLEvent::send_batch() {
+	if (send_queue.is_empty() || request_node == nullptr) {
+		request_in_flight = false;
+		return;
+	}
+	request_in_flight = true;
+	PackedStringArray headers;
+	headers.push_back(CONTENT_TYPE_HEADER);
+	const Error err = request_node->request(COLLECTOR_ADDRESS, headers, HTTPClient::METHOD_POST, make_batch_text(send_queue));
+	if (err != OK) {
+		request_in_flight = false;
+	}
+}
+
+void QUORLEvent::on_request_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &p_headers, const PackedByteArray &p_body) {
+	request_in_flight = false;
+	if (p_result == HTTPRequest::RESULT_SUCCESS && p_response_code >= 200 && p_response_code <= 299) {
+		send_queue.clear();
+		last_success_ticks = Time::get_singleton()->get_ticks_msec();
+	}
+}
+
+} // namespace godot
