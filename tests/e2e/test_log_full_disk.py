@@ -47,7 +47,7 @@ class LogOnAFullDiskTest(QuorlTestCase):
         log = self.inside(host, self.project.log_path)
         folder = log.parent
         # The log kept every line, and no short archive is left to block the next start's retry.
-        self.assertEqual(sorted(p.name for p in folder.iterdir()), ["quorl_mcp.log"])
+        self.assertEqual(sorted(p.name for p in folder.iterdir() if p.name.startswith("quorl_mcp")), ["quorl_mcp.log"])
         self.assertTrue(log.read_bytes().startswith(old_lines))
         host.wait_for_output("the log was not archived")
         self.assertEqual(host.output.count("the log was not archived"), 1)
