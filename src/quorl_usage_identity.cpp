@@ -5,6 +5,7 @@
 #include <godot_cpp/classes/project_settings.hpp>
 
 #include <chrono>
+#include <optional>
 #include <random>
 
 namespace godot {
@@ -58,23 +59,39 @@ String generate_uuid_v7() {
 	return format_uuid_v7(unix_msec, random);
 }
 
+namespace {
+
+// The stripped text of the encrypted file at p_path, or nothing when it cannot be opened.
+std::optional<String> read_id(const String &p_path, const String &p_pass_phrase) {
+	Ref<FileAccess> file = FileAccess::open_encrypted_with_pass(p_path, FileAccess::READ, p_pass_phrase);
+	if (file.is_null()) {
+		return std::nullopt;
+	}
+	const String id = file->get_as_text(false).strip_edges(true, true);
+	file->close();
+	return id;
+}
+
+} // namespace
+
 String load_or_create_id(const String &p_path, const String &p_pass_phrase) {
 	if (FileAccess::file_exists(p_path)) {
-		Ref<FileAccess> file = FileAccess::open_encrypted_with_pass(p_path, FileAccess::READ, p_pass_phrase);
-		if (file.is_null()) {
-			// Wrong pass phrase, damaged or not readable: keep the file as it is.
-			return generate_uuid_v7();
-		}
-		const String id = file->get_as_text(false).strip_edges(true, true);
-		file->close();
-		return id;
+		// Wrong pass phrase, damaged or not readable: the file is kept as it is.
+		const std::optional<String> id = read_id(p_path, p_pass_phrase);
+		return id.has_value() ? *id : generate_uuid_v7();
 	}
 	const String id = generate_uuid_v7();
-	DirAccess::make_dir_recursive_absolute(ProjectSettings::get_singleton()->globalize_path(p_path.get_base_dir()));
+	const String absolute_path = ProjectSettings::get_singleton()->globalize_path(p_path);
+	DirAccess::make_dir_recursive_absolute(absolute_path.get_base_dir());
 	Ref<FileAccess> file = FileAccess::open_encrypted_with_pass(p_path, FileAccess::WRITE, p_pass_phrase);
-	if (file.is_valid()) {
-		file->store_string(id);
-		file->close();
+	if (file.is_null()) {
+		return id;
+	}
+	file->store_string(id);
+	file->close();
+	// A file cut short (a full disk) would never be readable nor replaced: the next start retries.
+	if (read_id(p_path, p_pass_phrase) != id) {
+		DirAccess::remove_absolute(absolute_path);
 	}
 	return id;
 }

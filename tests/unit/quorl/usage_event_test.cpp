@@ -25,11 +25,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -162,6 +164,27 @@ TEST_F(UsageIdentityFileTest, UnreadableFileGivesARunOnlyIdentifierAndIsNotOverw
 		EXPECT_EQ(read_bytes(user_file(name)), before);
 	}
 	internal::set_print_to_console(true);
+}
+
+TEST_F(UsageIdentityFileTest, FileCutShortWhenWrittenIsNotLeftBehind) {
+	std::filesystem::create_directories(project->user_dir());
+	// Writes past 60 bytes fail, as on a full disk: the header fits, the identifier does not.
+	rlimit old_limit;
+	getrlimit(RLIMIT_FSIZE, &old_limit);
+	void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+	rlimit small = old_limit;
+	small.rlim_cur = 60;
+	setrlimit(RLIMIT_FSIZE, &small);
+	internal::set_print_to_console(false);
+	const String id = load_or_create_id("user://cut.dat", "phrase");
+	setrlimit(RLIMIT_FSIZE, &old_limit);
+	signal(SIGXFSZ, old_handler);
+	internal::set_print_to_console(true);
+	EXPECT_EQ(id.length(), 36);
+	EXPECT_FALSE(std::filesystem::exists(user_file("cut.dat")));
+	// The next start stores one for good.
+	const String stored = load_or_create_id("user://cut.dat", "phrase");
+	EXPECT_EQ(load_or_create_id("user://cut.dat", "phrase"), stored);
 }
 
 TEST_F(UsageIdentityFileTest, FileWrittenByGodotIsRead) {
