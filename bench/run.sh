@@ -5,13 +5,17 @@
 # (default 20) with a mix of tool calls; /health while clients idle or do not read their replies.
 # Runs in a network namespace of its own when the machine allows it, so port 3571 is free.
 # BUILD_DIR selects the build folder (default: build); REQUESTS sets the requests per run.
+# GODOT (a real Godot 4.2 editor) with QUORL_EXTENSION (the library built against the real
+# godot-cpp) measures the real editor in place of the stand-in.
 set -eu
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 if [ "${QUORL_BENCH_ISOLATED:-}" != "1" ]; then
-	cmake --build "$BUILD_DIR" --target godot_standin_host quorl_mcp_plugin >/dev/null
+	if [ -z "${GODOT:-}" ]; then
+		cmake --build "$BUILD_DIR" --target godot_standin_host quorl_mcp_plugin >/dev/null
+	fi
 	mkdir -p "$BUILD_DIR/bench"
 	c++ -std=c++17 -O2 -pthread -o "$BUILD_DIR/bench/http_load" "$ROOT/bench/http_load.cpp"
 	QUORL_BENCH_ISOLATED=1 BUILD_DIR="$BUILD_DIR" exec "$ROOT/tests/e2e/run_isolated.sh" "$0" "$@"
@@ -34,16 +38,21 @@ trap cleanup EXIT INT TERM
 
 cp -R "$ROOT/demo" "$WORK/project"
 rm -f "$WORK/project/addons/quorl_mcp/bin"
-ln -s "$ROOT/bin" "$WORK/project/addons/quorl_mcp/bin"
-
-XDG_DATA_HOME="$WORK/data" "$BUILD_DIR/bin/godot-standin" --editor --headless --path "$WORK/project" \
-	--standin-ready-file "$WORK/ready" res://main.tscn >"$WORK/editor.log" 2>&1 &
+if [ -n "${GODOT:-}" ]; then
+	mkdir -p "$WORK/project/addons/quorl_mcp/bin/linux"
+	cp "$QUORL_EXTENSION" "$WORK/project/addons/quorl_mcp/bin/linux/"
+	XDG_DATA_HOME="$WORK/data" "$GODOT" --editor --headless --path "$WORK/project" res://main.tscn >"$WORK/editor.log" 2>&1 &
+else
+	ln -s "$ROOT/bin" "$WORK/project/addons/quorl_mcp/bin"
+	XDG_DATA_HOME="$WORK/data" "$BUILD_DIR/bin/godot-standin" --editor --headless --path "$WORK/project" \
+		--standin-ready-file "$WORK/ready" res://main.tscn >"$WORK/editor.log" 2>&1 &
+fi
 EDITOR_PID=$!
 
 tries=0
 until "$LOAD" --path /health --requests 1 --warmup 0 >/dev/null 2>&1; do
 	tries=$((tries + 1))
-	if [ "$tries" -gt 200 ]; then
+	if [ "$tries" -gt 1200 ]; then
 		echo "The editor did not start listening on 127.0.0.1:3571; its output:" >&2
 		cat "$WORK/editor.log" >&2
 		exit 1
@@ -74,7 +83,11 @@ BODY="{\"name\": \"$TOOL\", \"arguments\": {}}"
 echo "Generator alone (trivial in-process server):"
 "$LOAD" --self-test --requests 20000 --concurrency 1
 "$LOAD" --self-test --requests 20000 --concurrency 32
-echo "Stand-in editor, $REQUESTS requests per run:"
+if [ -n "${GODOT:-}" ]; then
+	echo "Real editor ($GODOT), $REQUESTS requests per run:"
+else
+	echo "Stand-in editor, $REQUESTS requests per run:"
+fi
 "$LOAD" --label "GET /tools/list" --path /tools/list --requests "$REQUESTS" --concurrency 1
 "$LOAD" --label "GET /tools/list" --path /tools/list --requests "$REQUESTS" --concurrency 32
 "$LOAD" --label "$CALL_LABEL" --method POST --path /tools/call --body "$BODY" --requests "$REQUESTS" --concurrency 1
