@@ -40,7 +40,8 @@ PORT = 3571
 ENTRY_SYMBOL = "quorl_mcp_plugin_library_init"
 GDEXTENSION_FILE = "addons/quorl_mcp/quorl_mcp.gdextension"
 # The usage collector's host name. No usage event leaves the machine: every stand-in host sends it
-# to a closed loopback port unless a test maps it to a collector of its own.
+# to a closed loopback port unless a test maps it to a collector of its own (a real Godot runs in a
+# network namespace without a way out).
 COLLECTOR_HOST = "usage.quorl.dev"
 COLLECTOR_NOWHERE = COLLECTOR_HOST + "=127.0.0.1:9"
 # Where the extension keeps its log, inside user://.
@@ -269,7 +270,7 @@ class Host:
             command += ["--standin-dump-state", str(self.dump_path)]
         if self.ready_path:
             command += ["--standin-ready-file", str(self.ready_path)]
-        if Path(program) == HOST:
+        if REAL_GODOT is None and Path(program) == HOST:
             command += ["--standin-map-host", COLLECTOR_NOWHERE]
         command += [str(a) for a in args]
         self.command = command

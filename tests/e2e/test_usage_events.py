@@ -9,7 +9,7 @@ import threading
 import time
 import unittest
 
-from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, post_json, standin_only, wait_for_port
 
 CALL_PATH = "/tools/call"
 EVENTS_PATH = "/v1/events"
@@ -67,6 +67,7 @@ class Collector:
             return [json.loads(body) for _, _, body in self.posts]
 
 
+@standin_only("--standin-map-host and --standin-tls-ca")
 class UsageEventsTest(QuorlTestCase):
     def setUp(self):
         super().setUp()
