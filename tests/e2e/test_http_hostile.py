@@ -30,7 +30,8 @@ def call_tool(name, arguments, timeout=10.0):
 def cpu_seconds(pid, interval):
     """CPU time the process used during the interval."""
     def used():
-        fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+        with open("/proc/%d/stat" % pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
     before = used()
     time.sleep(interval)
