@@ -307,7 +307,8 @@ bool QUORLHTTPServer::flush_reply(const std::shared_ptr<ClientInfo> &p_client) {
 }
 
 bool QUORLHTTPServer::is_reply_overdue(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client, uint64_t p_now) {
-	if (p_now - p_client->replied_msec <= REPLY_DEADLINE_MSEC) {
+	// The reply may have been made after p_now was read, in this same pass.
+	if (p_now <= p_client->replied_msec || p_now - p_client->replied_msec <= REPLY_DEADLINE_MSEC) {
 		return false;
 	}
 	report_dropped_client(vformat(REPLY_NOT_READ_TEXT, p_client_id, p_client->outgoing_sent, p_client->outgoing.size(), int64_t(REPLY_DEADLINE_MSEC / 1000)));

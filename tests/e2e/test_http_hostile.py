@@ -83,11 +83,16 @@ class HostileClientsTest(QuorlTestCase):
         stalled.connect(("127.0.0.1", PORT))
         body = b'{"name": "get_scene_file_content", "arguments": {}}'
         stalled.sendall(b"POST /tools/call HTTP/1.1\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body))
-        self.wait_for_log("Tool finished after", 10)
+        # Once the reply has begun to arrive, the editor is writing it: others must not wait on it.
+        stalled.settimeout(20)
+        self.assertTrue(stalled.recv(1, socket.MSG_PEEK))
+        reply_started = time.monotonic()
         for _ in range(5):
             self.assert_health_prompt()
-        # The client that never reads is dropped after the reply deadline, and that is logged.
+        # The client that never reads is kept for the reply deadline, then dropped, and that is logged.
+        self.assertNotIn("dropped: it took", self.project.read_log())
         self.wait_for_log("dropped: it took", 20)
+        self.assertGreater(time.monotonic() - reply_started, 8)
         self.assertRegex(self.project.read_log(), r"Client \d+ dropped: it took \d+ of the \d+ bytes of its reply in 10 seconds")
         received = read_until_closed(stalled, 10)
         self.assertLess(len(received), 8 << 20)
