@@ -81,7 +81,9 @@ def stalled(pid, scene_file):
     body = b'{"name": "get_scene_file_content", "arguments": {}}'
     sock.sendall(b"POST /tools/call HTTP/1.1\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body))
     try:
-        time.sleep(0.5)
+        # Probe once the reply has begun to arrive: the editor is then writing it.
+        sock.settimeout(60)
+        sock.recv(1, socket.MSG_PEEK)
         print("stalled reader: /health while a client does not read its 8 MiB reply: %s" % health_times())
     finally:
         sock.close()
