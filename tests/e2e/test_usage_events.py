@@ -145,5 +145,23 @@ class UsageEventsTest(QuorlTestCase):
         self.assertEqual(len(second["events"]), 13)
 
 
+class UnreachableCollectorTest(QuorlTestCase):
+    """The collector cannot be reached (a closed port for the stand-in, no network for a real Godot)."""
+
+    def test_the_editor_serves_tools_while_posts_fail(self):
+        self.start_editor()
+        wait_for_port()
+        deadline = time.monotonic() + 25.0  # two flushes, each trying to post more than 9 events
+        calls = 0
+        while time.monotonic() < deadline:
+            started = time.monotonic()
+            status, reply = post_json(CALL_PATH, {"name": "get_project_info", "arguments": {}})
+            self.assertEqual(status, 200, reply)
+            self.assertLess(time.monotonic() - started, 2.0)
+            calls += 1
+            time.sleep(0.2)
+        self.assertGreater(calls, 20)
+
+
 if __name__ == "__main__":
     unittest.main()
