@@ -57,6 +57,13 @@ REAL_START_TIMEOUT = 90.0
 MAIN_SCENE_TIMEOUT = 15.0
 
 
+def only_loopback_network():
+    """Whether this process's network namespace has no interface but loopback."""
+    with open("/proc/self/net/dev") as devices:
+        names = [line.split(":")[0].strip() for line in devices.readlines()[2:]]
+    return names == ["lo"]
+
+
 def standin_only(hook):
     """Marks a test (or a test class) that needs a test hook of the engine stand-in, named by hook;
     the real-engine lane skips it."""
@@ -246,6 +253,9 @@ class Host:
         self.stdout_path = self.run_dir / "stdout.txt"
         self.stderr_path = self.run_dir / "stderr.txt"
         if REAL_GODOT is not None:
+            if not only_loopback_network():
+                raise unittest.SkipTest("a real Godot would post usage events to the collector: run it in a "
+                                        "network namespace of its own (run_isolated.sh)")
             if engine_version or features:
                 raise unittest.SkipTest("a real Godot cannot pretend another version or feature tags")
             dump_state = ready_file = False
