@@ -178,12 +178,22 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 				if (loaded.is_null()) {
 					return make_resource_load_error(path);
 				}
-				resource->set(key, loaded);
+				Variant value;
+				const Ref<QUORLToolCallResult> type_check = check_property_value(resource.ptr(), key, loaded, value);
+				if (type_check->is_error()) {
+					return type_check;
+				}
+				resource->set(key, value);
 				logger->log_info(String(LOG_SUB_CLASS) + source + String(LOG_SUB_KEY) + key + String(LOG_SUB_LOADED_CLASS) + loaded->get_class() +
 								String(LOG_SUB_LOADED_PATH) + loaded->get_path() + String(LOG_SUB_LOADED_END),
 						true);
 			} else {
-				const Variant value = UtilityFunctions::str_to_var(value_text);
+				// A value of another type would reach the file converted (text that does not parse as 0 or null).
+				Variant value;
+				const Ref<QUORLToolCallResult> type_check = check_property_value(resource.ptr(), key, UtilityFunctions::str_to_var(value_text), value);
+				if (type_check->is_error()) {
+					return type_check;
+				}
 				resource->set(key, value);
 				logger->log_info(String(LOG_SUB_CLASS) + source + String(LOG_SUB_KEY) + key + String(LOG_SUB_VALUE) + UtilityFunctions::var_to_str(value), true);
 			}

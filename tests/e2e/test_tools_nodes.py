@@ -5,7 +5,7 @@ import os
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, get_json, post_json, standin_only, wait_for_port
+from quorl_e2e import QuorlTestCase, get_json, post_json, wait_for_port
 
 CALL_PATH = "/tools/call"
 LIST_PATH = "/tools/list"
@@ -337,19 +337,26 @@ class ResourceToolTest(ToolsNodesCase):
         self.assertRegex(text, r'\[sub_resource type="StandardMaterial3D" id="StandardMaterial3D_\w+"\]\nalbedo_color = Color\(1, 0, 0, 1\)')
         self.assertRegex(text, r'\[sub_resource type="BoxMesh" id="BoxMesh_\w+"\]\nmaterial = SubResource\("StandardMaterial3D_\w+"\)')
 
-    @standin_only("refusal of a value of the wrong type (Godot 4.2 converts it: nil gives 0.0)")
     def test_property_values_of_a_new_resource(self):
         self.project.write("mat.tres", MATERIAL_RESOURCE)
         self.ok("add_node", parent_path="Main", node_type="MeshInstance3D", node_name="Mesh")
-        # A value that does not parse is set as nil, which the property refuses; the run goes on.
+        before = self.scene_text()
+        # A value of another type, or one that does not parse, is refused and nothing is assigned.
+        for properties, expected in (('{"radius": "round"}', "radius holds a float, and the value given is a Nil"),
+                                     ('{"radius": "\\"wide\\""}', "radius holds a float, and the value given is a String"),
+                                     ('{"material": "load:res://shape.tres"}', "is a RectangleShape2D")):
+            self.fails("add_resource", expected, node_path="Mesh", property_path="mesh", resource="SphereMesh",
+                       resource_properties=properties)
+        self.assertEqual(self.scene_text(), before)
+        # An integer for a float is taken as the inspector takes it.
         self.ok("add_resource", node_path="Mesh", property_path="mesh", resource="SphereMesh",
-                resource_properties='{"radius": "round", "material": "load:res://mat.tres", "height": "3.0"}')
+                resource_properties='{"radius": "2", "material": "load:res://mat.tres", "height": "3.0"}')
         text = self.scene_text()
         self.assertIn('[ext_resource type="Material" uid="uid://brdrtibswfhl5" path="res://mat.tres"', text)
         self.assertRegex(text, r'\[sub_resource type="SphereMesh" id="SphereMesh_\w+"\]\n'
-                               r'material = ExtResource\("1_\w+"\)\nheight = 3.0\n\n')
+                               r'material = ExtResource\("1_\w+"\)\nradius = 2.0\nheight = 3.0\n\n')
         log = self.project.read_log()
-        self.assertIn("New SphereMesh: property radius = null", log)
+        self.assertIn("New SphereMesh: property radius = 2.0", log)
         self.assertIn("New SphereMesh: property material set to a loaded StandardMaterial3D (res://mat.tres)", log)
         self.assertIn("New SphereMesh: property height = 3.0", log)
 
