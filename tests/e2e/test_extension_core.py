@@ -92,6 +92,9 @@ class ExtensionCoreTest(QuorlTestCase):
     def test_editor_loads_registers_and_adds_one_plugin(self):
         host = self.run_host("--quit-after", "30", editor=True)
         self.assertEqual(host.returncode, 0, host.describe())
+        # The editor's file-system scan records the project's extensions; the plugin's server logs its start.
+        self.assertEqual(self.project.read(".godot/extension_list.cfg"), GDEXTENSION_RES + "\n")
+        self.assertIn("MCP server listening on 127.0.0.1:3571", self.project.read_log())
         dump = host.dump()
         self.assertTrue(dump["editor_hint"])
         self.assertEqual(dump["frames"], 30)
@@ -116,12 +119,6 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(tabs[0], ("Output", "EditorLog"))
         if "QUORLMCPDock" in registered:
             self.assertIn("QUORLMCPDock", [cls for _, cls in tabs])
-
-        if "QUORLMCPServer" in registered:
-            self.assertIn("[", self.project.read_log(), "the server logs its start")
-
-        # The editor's file-system scan records the project's extensions.
-        self.assertEqual(self.project.read(".godot/extension_list.cfg"), GDEXTENSION_RES + "\n")
 
     def test_plugin_start_archives_the_log_of_an_earlier_day(self):
         log = self.project.log_path
