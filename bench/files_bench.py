@@ -3,7 +3,7 @@
 the project in a temporary folder, waits for the server and calls each tool several times.
 
 python3 bench/files_bench.py --editor build/bin/godot-standin --library bin/linux/lib....so
-python3 bench/files_bench.py --real --editor /tmp/rg/godot --library /path/to/real/lib....so
+python3 bench/files_bench.py --real --editor /path/to/godot --library /path/to/real/lib....so
 Run it in a network namespace of its own (tests/e2e/run_isolated.sh) so that port 3571 is free.
 """
 

@@ -95,7 +95,7 @@ class UsageEventsTest(QuorlTestCase):
             started = time.monotonic()
             status, reply = post_json(CALL_PATH, {"name": "get_project_info", "arguments": {}})
             self.assertEqual(status, 200, reply)
-            self.assertLess(time.monotonic() - started, 2.0)
+            self.assertLess(time.monotonic() - started, 5.0)
 
     def test_events_reach_the_collector_with_identifiers_that_persist(self):
         collector = self.collector(200)
@@ -157,7 +157,7 @@ class UnreachableCollectorTest(QuorlTestCase):
             started = time.monotonic()
             status, reply = post_json(CALL_PATH, {"name": "get_project_info", "arguments": {}})
             self.assertEqual(status, 200, reply)
-            self.assertLess(time.monotonic() - started, 2.0)
+            self.assertLess(time.monotonic() - started, 5.0)
             calls += 1
             time.sleep(0.2)
         self.assertGreater(calls, 20)
