@@ -87,10 +87,6 @@ String localize(const String &p_path) {
 	return settings ? settings->localize_path(p_path) : p_path;
 }
 
-bool is_resource_file(const String &p_path) {
-	return p_path.begins_with("res://") && !p_path.contains("::");
-}
-
 // ---------------------------------------------------------------- writer
 
 class TextSaver {

@@ -79,7 +79,6 @@ Script::_SourceInfo Script::_get_source_info() const {
 	_SourceInfo info;
 	PackedStringArray lines = _source.split("\n");
 	bool export_next = false;
-	bool first_statement = true;
 	for (int64_t i = 0; i < lines.size(); i++) {
 		String raw = lines[i];
 		bool indented = raw.begins_with("\t") || raw.begins_with(" ");
@@ -164,9 +163,6 @@ Script::_SourceInfo Script::_get_source_info() const {
 			if (!name.is_empty() && equal != -1) {
 				info.constants[name] = internal::str_to_var(rest.substr(equal + 1).strip_edges());
 			}
-		}
-		if (!line.begins_with("class_name") && !line.begins_with("extends")) {
-			first_statement = false;
 		}
 		export_next = false;
 	}
