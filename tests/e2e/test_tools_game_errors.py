@@ -4,7 +4,7 @@ the errors tool reads."""
 import time
 import unittest
 
-from quorl_e2e import QuorlTestCase, post_json, stand_in_differs, wait_for_port
+from quorl_e2e import QuorlTestCase, post_json, wait_for_port
 
 # The game reports the missing texture when it loads its main scene.
 MAIN_SCENE = """[gd_scene load_steps=2 format=3]
@@ -14,6 +14,11 @@ MAIN_SCENE = """[gd_scene load_steps=2 format=3]
 [node name="Main" type="Sprite2D"]
 texture = ExtResource("1_tex")
 """
+
+# What the game reports, as Godot 4.2 words it.
+MISSING_TEXTURE = "  - _load: Resource file not found: res://missing.png (expected type: Texture2D)"
+MISSING_DEPENDENCY = ("  - _parse_ext_resource: res://main.tscn:6 - Parse Error: [ext_resource] referenced "
+                      "non-existent resource at: res://missing.png")
 
 
 class GameErrorsTest(QuorlTestCase):
@@ -40,23 +45,21 @@ class GameErrorsTest(QuorlTestCase):
             time.sleep(0.2)
         self.fail("%r never appeared in:\n%s" % (text, answer))
 
-    @stand_in_differs("a game of Godot 4.2 reports a missing external resource as 'Resource file not found: "
-                      "res://missing.png (expected type: Texture2D)' and a parse error of the scene, not as "
-                      "'Failed loading resource'")
     def test_game_errors_reach_the_debugger_panel(self):
         # The editor opens the main scene at start and prints its broken dependency itself.
         self.call("clear_output_logs")
         self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", self.call("get_godot_errors"))
         self.call("play_scene", mode="main")
         answer = self.wait_for("Errors and warnings of the running game:")
-        self.assertIn("=== Debugger: Session 1 ===\n\nErrors and warnings of the running game:\n"
-                      "  - _load: Failed loading resource: res://missing.png.", answer)
-        self.assertNotIn("Failed loading resource", answer.split("=== Last lines of the Output panel ===")[1])
+        self.assertIn("=== Debugger: Session 1 ===\n\nErrors and warnings of the running game:\n", answer)
+        self.assertIn(MISSING_TEXTURE, answer)
+        self.assertIn(MISSING_DEPENDENCY, answer)
+        self.assertNotIn(MISSING_TEXTURE, answer.split("=== Last lines of the Output panel ===")[1])
 
         self.call("stop_running_scene")
         answer = self.wait_for("--- Debugging process stopped ---")
         # The game's errors stay listed after it stopped; the session's own status is not reported.
-        self.assertIn("  - _load: Failed loading resource: res://missing.png.", answer)
+        self.assertIn(MISSING_TEXTURE, answer)
         self.assertNotIn("Status:", answer)
 
 

@@ -509,9 +509,9 @@ class TextLoader {
 	String error_text;
 	bool missing_dependency = false;
 
-	void print_error() {
+	void print_error(const char *p_function = "_printerr") {
 		int line = parser ? parser->get_line() : 0;
-		_err_print_error("_printerr", __FILE__, __LINE__, res_path + String(":") + itos(line) + String(" - Parse Error: ") + error_text);
+		_err_print_error(p_function, __FILE__, __LINE__, res_path + String(":") + itos(line) + String(" - Parse Error: ") + error_text);
 	}
 
 	Error resolve_reference(const String &p_kind, const String &p_id, Variant &r_value, String &r_error) {
@@ -525,7 +525,7 @@ class TextLoader {
 				if (ResourceLoaderInternals::get_abort_on_missing_resources()) {
 					// Reported here; the caller drops the assignment (or the whole resource).
 					error_text = String("[ext_resource] referenced non-existent resource at: ") + it->second.path;
-					print_error();
+					print_error("_parse_ext_resource");
 					missing_dependency = true;
 				}
 				r_value = Variant();

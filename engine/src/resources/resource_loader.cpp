@@ -55,8 +55,8 @@ bool is_parent_class(const String &p_class, const String &p_base) {
 	return internal::ClassRegistry::is_parent_class(StringName(p_class), StringName(p_base));
 }
 
-bool loader_recognizes(LoaderKind p_kind, const String &p_extension, const String &p_type_hint) {
-	String ext = p_extension.to_lower();
+bool loader_recognizes(LoaderKind p_kind, const String &p_path, const String &p_type_hint) {
+	String ext = p_path.get_extension().to_lower();
 	switch (p_kind) {
 		case LoaderKind::TEXT:
 			if (!internal::ResourceFormatText::recognizes_extension(ext)) {
@@ -72,7 +72,9 @@ bool loader_recognizes(LoaderKind p_kind, const String &p_extension, const Strin
 		case LoaderKind::SCRIPT:
 			return ext == "gd" && (p_type_hint.is_empty() || is_parent_class("GDScript", p_type_hint));
 		case LoaderKind::IMPORTED_TEXTURE:
-			return internal::TextureImport::recognizes_extension(ext) && (p_type_hint.is_empty() || is_parent_class("CompressedTexture2D", p_type_hint));
+			// The importer's loader takes a path only once the file has been imported.
+			return internal::TextureImport::recognizes_extension(ext) && FileAccess::file_exists(p_path + String(".import")) &&
+					(p_type_hint.is_empty() || is_parent_class("CompressedTexture2D", p_type_hint));
 	}
 	return false;
 }
@@ -128,9 +130,8 @@ Ref<Resource> _load(const String &p_path, const String &p_original_path, const S
 	} guard(p_path);
 	bool found = false;
 	Error err = ERR_FILE_UNRECOGNIZED;
-	String extension = p_path.get_extension();
 	for (LoaderKind kind : LOADERS) {
-		if (!loader_recognizes(kind, extension, p_type_hint)) {
+		if (!loader_recognizes(kind, p_path, p_type_hint)) {
 			continue;
 		}
 		found = true;
@@ -349,16 +350,11 @@ bool ResourceLoader::exists(const String &path, const String &type_hint) {
 	if (internal::ResourceCache::has(local_path)) {
 		return true;
 	}
-	String extension = local_path.get_extension();
 	for (LoaderKind kind : LOADERS) {
-		if (!loader_recognizes(kind, extension, type_hint)) {
+		if (!loader_recognizes(kind, local_path, type_hint)) {
 			continue;
 		}
-		if (kind == LoaderKind::IMPORTED_TEXTURE) {
-			if (FileAccess::file_exists(local_path + String(".import"))) {
-				return true;
-			}
-		} else if (FileAccess::file_exists(local_path)) {
+		if (kind == LoaderKind::IMPORTED_TEXTURE || FileAccess::file_exists(local_path)) {
 			return true;
 		}
 	}
