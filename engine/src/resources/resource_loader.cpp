@@ -55,8 +55,8 @@ bool is_parent_class(const String &p_class, const String &p_base) {
 	return internal::ClassRegistry::is_parent_class(StringName(p_class), StringName(p_base));
 }
 
-bool loader_recognizes(LoaderKind p_kind, const String &p_path, const String &p_type_hint) {
-	String ext = p_path.get_extension().to_lower();
+bool loader_recognizes_extension(LoaderKind p_kind, const String &p_extension, const String &p_type_hint) {
+	String ext = p_extension.to_lower();
 	switch (p_kind) {
 		case LoaderKind::TEXT:
 			if (!internal::ResourceFormatText::recognizes_extension(ext)) {
@@ -72,11 +72,17 @@ bool loader_recognizes(LoaderKind p_kind, const String &p_path, const String &p_
 		case LoaderKind::SCRIPT:
 			return ext == "gd" && (p_type_hint.is_empty() || is_parent_class("GDScript", p_type_hint));
 		case LoaderKind::IMPORTED_TEXTURE:
-			// The importer's loader takes a path only once the file has been imported.
-			return internal::TextureImport::recognizes_extension(ext) && FileAccess::file_exists(p_path + String(".import")) &&
-					(p_type_hint.is_empty() || is_parent_class("CompressedTexture2D", p_type_hint));
+			return internal::TextureImport::recognizes_extension(ext) && (p_type_hint.is_empty() || is_parent_class("CompressedTexture2D", p_type_hint));
 	}
 	return false;
+}
+
+// The importer's loader takes a path only once the file has been imported (its .import file exists).
+bool loader_recognizes(LoaderKind p_kind, const String &p_path, const String &p_type_hint) {
+	if (!loader_recognizes_extension(p_kind, p_path.get_extension(), p_type_hint)) {
+		return false;
+	}
+	return p_kind != LoaderKind::IMPORTED_TEXTURE || FileAccess::file_exists(p_path + String(".import"));
 }
 
 const LoaderKind LOADERS[] = { LoaderKind::TEXT, LoaderKind::SCRIPT, LoaderKind::IMPORTED_TEXTURE };
@@ -302,7 +308,7 @@ PackedStringArray ResourceLoader::get_recognized_extensions_for_type(const Strin
 	}
 	for (const char *ext : { "tscn", "tres", "gd", "png", "jpg", "jpeg", "webp" }) {
 		for (LoaderKind kind : LOADERS) {
-			if (loader_recognizes(kind, ext, type)) {
+			if (loader_recognizes_extension(kind, ext, type)) {
 				result.push_back(ext);
 				break;
 			}

@@ -93,7 +93,7 @@ TEST_F(ResourcesLoader, FailuresPrintAsTheEngine) {
 		{ "res://1", "", { "Resource file not found: res://1 (expected type: )" } },
 		{ "res://data.bin", "Texture2D", { "No loader found for resource: res://data.bin (expected type: Texture2D)" } },
 		{ "res://bad.tres", "", { "res://bad.tres:3 - Parse Error: Can't create sub resource of type: Nope", "Failed loading resource: res://bad.tres. Make sure resources have been imported by opening the project in the editor at least once." } },
-		{ "res://hero.png", "", { "Failed loading resource: res://hero.png. Make sure resources have been imported by opening the project in the editor at least once." } },
+		{ "res://hero.png", "", { "Resource file not found: res://hero.png (expected type: )" } },
 	};
 	for (const Row &row : rows) {
 		SCOPED_TRACE(row.path);
