@@ -9,7 +9,7 @@ import time
 import unittest
 import zlib
 
-from quorl_e2e import QuorlTestCase, post_json, stand_in_differs, standin_only, wait_for_port
+from quorl_e2e import QuorlTestCase, post_json, standin_only, wait_for_port
 
 CALL_PATH = "/tools/call"
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
@@ -234,8 +234,8 @@ class RunningGameTest(QuorlTestCase):
         second = game_children(self.editor.process.pid)
         self.assertEqual([argv[-2] for _, argv in second], [b"res://main.tscn"])
 
-    @stand_in_differs("the Godot 4.2 editor still reports a game as running 10 s after it ended by itself")
-    def test_game_ending_by_itself_is_noticed(self):
+    def test_game_ending_by_itself_plays_until_stopped(self):
+        # The editor does not notice a game that ended by itself: it is stopped like a running one.
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
         games = game_children(self.editor.process.pid)
         self.assertEqual(len(games), 1)
@@ -243,6 +243,8 @@ class RunningGameTest(QuorlTestCase):
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline and game_children(self.editor.process.pid):
             time.sleep(0.05)
+        self.assertEqual(game_children(self.editor.process.pid), [])
+        self.assertEqual(call_tool("stop_running_scene")["content"], "Game stopped.")
         self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
 
     def test_game_ends_with_the_editor(self):

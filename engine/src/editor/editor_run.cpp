@@ -88,20 +88,7 @@ Error EditorRun::play(const String &p_scene) {
 	return OK;
 }
 
-void EditorRun::poll_child() {
-	if (pid <= 0) {
-		return;
-	}
-	int status = 0;
-	pid_t result = waitpid(pid, &status, WNOHANG);
-	if (result == pid || (result < 0 && errno == ECHILD)) {
-		pid = 0;
-		scene = String();
-	}
-}
-
 void EditorRun::stop() {
-	poll_child();
 	if (pid > 0) {
 		::kill(pid, SIGKILL);
 		int status = 0;
@@ -113,17 +100,14 @@ void EditorRun::stop() {
 }
 
 bool EditorRun::is_playing() {
-	poll_child();
 	return pid > 0;
 }
 
 String EditorRun::get_playing_scene() {
-	poll_child();
 	return scene;
 }
 
 pid_t EditorRun::get_pid() {
-	poll_child();
 	return pid;
 }
 

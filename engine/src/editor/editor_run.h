@@ -18,9 +18,10 @@ public:
 	// starts nothing when the path is empty or the program cannot be started.
 	Error play(const String &p_scene);
 	void stop();
-	// False once the game has ended, whether stopped or on its own.
+	// True from play until stop: as in Godot 4.2's editor, a game that ends by itself is still
+	// reported as playing (and left unreaped) until the editor stops it.
 	bool is_playing();
-	// The scene the running game was started with; empty when none runs.
+	// The scene the game was started with; empty when none was started or it was stopped.
 	String get_playing_scene();
 	pid_t get_pid();
 
@@ -32,9 +33,6 @@ public:
 private:
 	pid_t pid = 0;
 	String scene;
-
-	// Forgets a child that has ended (and reaps it).
-	void poll_child();
 };
 
 } // namespace godot::internal
