@@ -6,53 +6,6 @@
 
 namespace godot::internal {
 
-namespace {
-
-String operator_text(Variant::Operator p_op) {
-	switch (p_op) {
-		case Variant::OP_ADD:
-			return "+";
-		case Variant::OP_SUBTRACT:
-			return "-";
-		case Variant::OP_MULTIPLY:
-			return "*";
-		case Variant::OP_DIVIDE:
-			return "/";
-		case Variant::OP_MODULE:
-			return "%";
-		case Variant::OP_POWER:
-			return "**";
-		case Variant::OP_EQUAL:
-			return "==";
-		case Variant::OP_NOT_EQUAL:
-			return "!=";
-		case Variant::OP_LESS:
-			return "<";
-		case Variant::OP_LESS_EQUAL:
-			return "<=";
-		case Variant::OP_GREATER:
-			return ">";
-		case Variant::OP_GREATER_EQUAL:
-			return ">=";
-		case Variant::OP_SHIFT_LEFT:
-			return "<<";
-		case Variant::OP_SHIFT_RIGHT:
-			return ">>";
-		case Variant::OP_BIT_AND:
-			return "&";
-		case Variant::OP_BIT_OR:
-			return "|";
-		case Variant::OP_BIT_XOR:
-			return "^";
-		case Variant::OP_IN:
-			return "in";
-		default:
-			return "?";
-	}
-}
-
-} // namespace
-
 bool GDScriptAnalyzer::fail(const String &p_message, int p_line) {
 	if (error.is_empty()) {
 		error = p_message;
@@ -257,7 +210,7 @@ bool GDScriptAnalyzer::analyze_constant_operands(const GDScriptExpr &p_expr) {
 	bool valid = true;
 	variant_evaluate(p_expr.op, a, b, result, valid);
 	if (!valid) {
-		return fail(vformat("Invalid operands to operator %s, %s and %s.", operator_text(p_expr.op), Variant::get_type_name(a.get_type()), Variant::get_type_name(b.get_type())), p_expr.line);
+		return fail(vformat("Invalid operands to operator %s, %s and %s.", gdscript_operator_name(p_expr.op), Variant::get_type_name(a.get_type()), Variant::get_type_name(b.get_type())), p_expr.line);
 	}
 	return true;
 }

@@ -13,6 +13,9 @@ namespace godot::internal {
 
 struct GDScriptFunction;
 
+// An operator as GDScript writes it ("**", "in", "~"), for error messages.
+String gdscript_operator_name(Variant::Operator p_op);
+
 struct GDScriptExpr {
 	enum Kind {
 		LITERAL, // value

@@ -19,55 +19,6 @@ namespace godot::internal {
 
 namespace {
 
-String operator_name(Variant::Operator p_op) {
-	switch (p_op) {
-		case Variant::OP_EQUAL:
-			return "==";
-		case Variant::OP_NOT_EQUAL:
-			return "!=";
-		case Variant::OP_LESS:
-			return "<";
-		case Variant::OP_LESS_EQUAL:
-			return "<=";
-		case Variant::OP_GREATER:
-			return ">";
-		case Variant::OP_GREATER_EQUAL:
-			return ">=";
-		case Variant::OP_ADD:
-			return "+";
-		case Variant::OP_SUBTRACT:
-			return "-";
-		case Variant::OP_MULTIPLY:
-			return "*";
-		case Variant::OP_DIVIDE:
-			return "/";
-		case Variant::OP_NEGATE:
-			return "unary-";
-		case Variant::OP_POSITIVE:
-			return "unary+";
-		case Variant::OP_MODULE:
-			return "%";
-		case Variant::OP_POWER:
-			return "**";
-		case Variant::OP_SHIFT_LEFT:
-			return "<<";
-		case Variant::OP_SHIFT_RIGHT:
-			return ">>";
-		case Variant::OP_BIT_AND:
-			return "&";
-		case Variant::OP_BIT_OR:
-			return "|";
-		case Variant::OP_BIT_XOR:
-			return "^";
-		case Variant::OP_BIT_NEGATE:
-			return "~";
-		case Variant::OP_IN:
-			return "in";
-		default:
-			return "?";
-	}
-}
-
 String type_name(const Variant &p_value) {
 	return Variant::get_type_name(p_value.get_type());
 }
@@ -605,12 +556,12 @@ bool GDScriptExecutor::evaluate_identifier(const GDScriptExpr &p_expr, Variant &
 bool GDScriptExecutor::evaluate_operator(Variant::Operator p_op, const Variant &p_a, const Variant &p_b, Variant &r_value) {
 	if ((p_op == Variant::OP_DIVIDE || p_op == Variant::OP_MODULE) && p_b.get_type() == Variant::INT && int64_t(p_b) == 0 &&
 			(p_a.get_type() == Variant::INT || p_a.get_type() == Variant::VECTOR2I || p_a.get_type() == Variant::VECTOR3I)) {
-		return fail(vformat("Division by zero error in operator '%s'.", operator_name(p_op)));
+		return fail(vformat("Division by zero error in operator '%s'.", gdscript_operator_name(p_op)));
 	}
 	bool valid = true;
 	variant_evaluate(p_op, p_a, p_b, r_value, valid);
 	if (!valid) {
-		return fail(vformat("Invalid operands '%s' and '%s' in operator '%s'.", type_name(p_a), type_name(p_b), operator_name(p_op)));
+		return fail(vformat("Invalid operands '%s' and '%s' in operator '%s'.", type_name(p_a), type_name(p_b), gdscript_operator_name(p_op)));
 	}
 	return true;
 }
@@ -623,7 +574,7 @@ bool GDScriptExecutor::evaluate_unary(const GDScriptExpr &p_expr, Variant &r_val
 	bool valid = true;
 	variant_evaluate(p_expr.op, operand, Variant(), r_value, valid);
 	if (!valid) {
-		return fail(vformat("Invalid operand of type '%s' for unary operator '%s'.", type_name(operand), operator_name(p_expr.op)));
+		return fail(vformat("Invalid operand of type '%s' for unary operator '%s'.", type_name(operand), gdscript_operator_name(p_expr.op)));
 	}
 	return true;
 }
