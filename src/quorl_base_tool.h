@@ -6,7 +6,7 @@
 
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/classes/ref_counted.hpp>
-#include <godot_cpp/classes/resource.hpp>
+#include <godot_cpp/core/class_db.hpp>
 #include <godot_cpp/variant/callable.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/string.hpp>
@@ -15,8 +15,6 @@
 
 namespace godot {
 
-class Node;
-class Object;
 class QUORLMCPEditorPlugin;
 
 // The interface of every tool that a client can list and call.
@@ -38,26 +36,12 @@ public:
 	static constexpr const char *REQUIRED_KEY = "required";
 	static constexpr const char *PROPERTIES_KEY = "properties";
 
-	// Fixed texts shared by the tools and the helper library below.
-	static constexpr const char *RESOURCE_MARKER = "load:";
-	static constexpr const char *PROJECT_PATH_PREFIX = "res://";
-	static constexpr const char *USER_PATH_PREFIX = "user://";
-	static constexpr const char *UID_PREFIX = "uid://";
-	static constexpr const char *COMMON_PATH_LABEL = "path";
-	// Joins the names of a nested property path ("shape:size"); property names themselves may hold "/".
-	static constexpr const char *PROPERTY_PATH_SEPARATOR = ":";
-	// How deep brackets may nest in a value text; the engine's parser recurses once per level without a limit.
-	static constexpr int MAX_VALUE_TEXT_DEPTH = 64;
-
 	// Parameter names that several tools share: the parameter, its required entry and the argument's key.
 	static constexpr const char *NODE_PATH = "node_path";
 	static constexpr const char *PARENT_PATH = "parent_path";
 	static constexpr const char *NODE_NAME = "node_name";
 	static constexpr const char *SCENE_PATH = "scene_path";
 	static constexpr const char *PROPERTY_PATH = "property_path";
-	// Stand in descriptions and messages for the resource marker and the property path separator.
-	static constexpr const char *MARKER_PLACEHOLDER = "{marker}";
-	static constexpr const char *SEPARATOR_PLACEHOLDER = "{separator}";
 
 protected:
 	static void _bind_methods() {}
@@ -68,82 +52,22 @@ public:
 	virtual String get_name() const;
 	virtual String get_description() const;
 	virtual TypedArray<QUORLToolParameter> get_parameters() const;
-	virtual TypedArray<String> get_required_parameters() const;
 	virtual Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments);
 	virtual void execute_async(const Dictionary &p_arguments, const Callable &p_completion);
 
+	// The names of the parameters that a call must give, in the order of the parameter list.
+	TypedArray<String> get_required_parameters() const;
 	Dictionary get_definition() const;
 };
 
-// Helper library shared by the tools.
-Ref<QUORLToolParameter> make_parameter(const String &p_name);
-// The text with MARKER_PLACEHOLDER and SEPARATOR_PLACEHOLDER replaced by the texts they stand for.
-String fill_shared_texts(const String &p_text);
-String ensure_parent_directory(const String &p_path);
-void refresh_filesystem();
-// The node of the edited scene that a path names: the root's name, a path from the root (with or without the root's
-// name in front), or a bare node name that exactly one node of the scene has. Nothing is a pattern.
-Node *find_node_by_path(Node *p_root, const String &p_path);
-// The error for a path that find_node_by_path did not resolve: the nodes that share a bare name, or p_not_found.
-Ref<QUORLToolCallResult> explain_missing_node(Node *p_root, const String &p_path, const Ref<QUORLToolCallResult> &p_not_found);
-Variant resolve_property_path(Object *p_object, const Variant &p_path);
-Ref<QUORLToolCallResult> validate_value_text(const String &p_text);
-Variant parse_value_text(const String &p_text);
-bool is_invalid_project_path(const String &p_path);
-Ref<QUORLToolCallResult> validate_node_type(const String &p_class_name);
-Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name);
-bool is_invalid_uid_text(const String &p_text);
-// Whether the node has a child with an owner whose name is exactly the given one (not a pattern).
-bool has_owned_child_named(Node *p_parent, const String &p_name);
-// Whether a property may not be set through the tools: it changes an object's owner, the file path of a scene or
-// resource, or the structure of a scene.
-bool is_protected_property(const String &p_name);
-Ref<QUORLToolCallResult> make_protected_property_error(const String &p_name);
-// Checks a value against the type that the object's property list declares for the property, converting only
-// where the editor's inspector would (an integer for a float, a whole float for an integer, text for a name or
-// node path); on success r_value holds the value to set.
-Ref<QUORLToolCallResult> check_property_value(Object *p_object, const String &p_property, const Variant &p_value, Variant &r_value);
-// Whether the object's property list has a property (not a category or group) of that exact name.
-bool has_listed_property(Object *p_object, const String &p_name);
-// Saves the edited scene and reads its file back: an empty success result, or the error that the file does not
-// hold the live scene (the file then keeps what it held before). A changed resource saved in a file of its own is
-// read back too.
-Ref<QUORLToolCallResult> save_edited_scene(const Ref<Resource> &p_changed_resource = Ref<Resource>());
-// Whether the edited scene's file holds the node: the root, or a node whose owner, and whose ancestors' owners,
-// are the root or an instance with editable children. Changes to other nodes (inside instanced scenes) are not saved.
-bool is_saved_with_scene(Node *p_root, Node *p_node);
-
-// Error results; the same failure gives the same message in every tool.
-Ref<QUORLToolCallResult> make_no_open_scene_error();
-Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const String &p_label);
-Ref<QUORLToolCallResult> make_invalid_uid_error(const String &p_text);
-Ref<QUORLToolCallResult> make_unknown_node_type_error(const String &p_class_name);
-Ref<QUORLToolCallResult> make_node_type_not_instantiable_error(const String &p_class_name);
-Ref<QUORLToolCallResult> make_unknown_resource_type_error(const String &p_class_name);
-Ref<QUORLToolCallResult> make_resource_type_not_instantiable_error(const String &p_class_name);
-Ref<QUORLToolCallResult> make_file_not_found_error(const String &p_path);
-Ref<QUORLToolCallResult> make_file_exists_error(const String &p_path);
-Ref<QUORLToolCallResult> make_file_write_error(const String &p_path);
-Ref<QUORLToolCallResult> make_file_read_error(const String &p_path);
-Ref<QUORLToolCallResult> make_scene_pack_error(const String &p_error_text);
-Ref<QUORLToolCallResult> make_scene_save_error(const String &p_path, const String &p_error_text);
-Ref<QUORLToolCallResult> make_not_packed_scene_error(const String &p_path);
-Ref<QUORLToolCallResult> make_missing_node_error(const String &p_node_path);
-Ref<QUORLToolCallResult> make_node_not_found_error(const String &p_node_path);
-Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property, const String &p_node_path);
-Ref<QUORLToolCallResult> make_not_script_error(const String &p_path);
-Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path);
-Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text);
-// Checks a value text before anything parses it: an error result when it would construct an object or load a
-// resource by path (Object(...), Resource(...), SubResource(...), ExtResource(...), with any spacing; the same words
-// inside string literals pass) or nests deeper than MAX_VALUE_TEXT_DEPTH. Texts with the resource marker pass.
-Ref<QUORLToolCallResult> check_value_text_form(const String &p_text);
-// A parent already has an owned child of the requested name (node creation and scene instancing).
-Ref<QUORLToolCallResult> make_child_name_taken_error();
-// The node that the anchor tools work on is no Control.
-Ref<QUORLToolCallResult> make_not_control_error(const String &p_class_name);
-// A node that is_saved_with_scene refuses, or a node to delete or move that the edited scene does not own.
-Ref<QUORLToolCallResult> make_instanced_node_error(const String &p_node_path);
+// Defines, in a tool's own .cpp file, the functions through which the tool list registers and creates the tool.
+#define QUORL_TOOL_ENTRY_POINTS(m_class)            \
+	void register_##m_class() {                     \
+		GDREGISTER_INTERNAL_CLASS(m_class);         \
+	}                                               \
+	Ref<QUORLBaseTool> create_##m_class() {         \
+		return Ref<QUORLBaseTool>(memnew(m_class)); \
+	}
 
 } // namespace godot
 

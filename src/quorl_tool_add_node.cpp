@@ -1,5 +1,7 @@
 #include "quorl_tool_add_node.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -30,18 +32,10 @@ String QUORLToolAddNode::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolAddNode::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(PARENT_PATH)->set_description(PARENT_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(NODE_TYPE)->set_description(NODE_TYPE_DESCRIPTION));
-	parameters.push_back(make_parameter(NODE_NAME)->set_description(NODE_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(PARENT_PATH)->set_required()->set_description(PARENT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_TYPE)->set_required()->set_description(NODE_TYPE_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_NAME)->set_required()->set_description(NODE_NAME_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolAddNode::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(PARENT_PATH);
-	required.push_back(NODE_TYPE);
-	required.push_back(NODE_NAME);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments) {
@@ -89,5 +83,7 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 	}
 	return make_success_result(ADDED_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolAddNode)
 
 } // namespace godot

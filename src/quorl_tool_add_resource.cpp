@@ -1,5 +1,7 @@
 #include "quorl_tool_add_resource.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/json.hpp>
@@ -71,19 +73,11 @@ String QUORLToolAddResource::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolAddResource::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(PROPERTY_PATH)->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
-	parameters.push_back(make_parameter(RESOURCE)->set_description(fill_shared_texts(RESOURCE_DESCRIPTION)));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(PROPERTY_PATH)->set_required()->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
+	parameters.push_back(make_parameter(RESOURCE)->set_required()->set_description(fill_shared_texts(RESOURCE_DESCRIPTION)));
 	parameters.push_back(make_parameter(RESOURCE_PROPERTIES)->set_description(fill_shared_texts(RESOURCE_PROPERTIES_DESCRIPTION)));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolAddResource::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	required.push_back(PROPERTY_PATH);
-	required.push_back(RESOURCE);
-	return required;
 }
 
 Ref<Resource> QUORLToolAddResource::load_resource_reference(const String &p_path) {
@@ -133,7 +127,7 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 	if (node == nullptr) {
 		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
-	const PackedStringArray parts = property_path.split(QUORLBaseTool::PROPERTY_PATH_SEPARATOR, true, 0);
+	const PackedStringArray parts = property_path.split(PROPERTY_PATH_SEPARATOR, true, 0);
 	for (const String &part : parts) {
 		if (is_protected_property(part)) {
 			return make_protected_property_error(part);
@@ -145,10 +139,10 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 		return make_property_not_found_error(property_path, node_path);
 	}
 
-	const bool loads = source.begins_with(QUORLBaseTool::RESOURCE_MARKER);
+	const bool loads = source.begins_with(RESOURCE_MARKER);
 	Ref<Resource> resource;
 	if (loads) {
-		const String path = source.trim_prefix(QUORLBaseTool::RESOURCE_MARKER);
+		const String path = source.trim_prefix(RESOURCE_MARKER);
 		resource = load_resource_reference(path);
 		if (resource.is_null()) {
 			return make_resource_load_error(path);
@@ -172,8 +166,8 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 		for (int64_t i = 0; i < keys.size(); i++) {
 			const String key = keys[i];
 			const String value_text = properties[keys[i]];
-			if (value_text.begins_with(QUORLBaseTool::RESOURCE_MARKER)) {
-				const String path = value_text.trim_prefix(QUORLBaseTool::RESOURCE_MARKER);
+			if (value_text.begins_with(RESOURCE_MARKER)) {
+				const String path = value_text.trim_prefix(RESOURCE_MARKER);
 				const Ref<Resource> loaded = load_resource_reference(path);
 				if (loaded.is_null()) {
 					return make_resource_load_error(path);
@@ -216,7 +210,7 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 
 	if (loads) {
 		logger->log_info(String(LOG_LOADED_NODE) + node_path + String(LOG_LOADED_PROPERTY) + property_path + String(LOG_LOADED_PATH) +
-						source.trim_prefix(QUORLBaseTool::RESOURCE_MARKER),
+						source.trim_prefix(RESOURCE_MARKER),
 				true);
 		return make_success_result(LOADED_ASSIGNED_TEXT);
 	}
@@ -227,5 +221,7 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_argum
 	}
 	return make_success_result(CREATED_ASSIGNED_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolAddResource)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_add_scene.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -69,18 +71,10 @@ String QUORLToolAddScene::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolAddScene::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(PARENT_PATH)->set_description(PARENT_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(SCENE_PATH)->set_description(SCENE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(NODE_NAME)->set_description(NODE_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(PARENT_PATH)->set_required()->set_description(PARENT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(SCENE_PATH)->set_required()->set_description(SCENE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_NAME)->set_required()->set_description(NODE_NAME_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolAddScene::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(PARENT_PATH);
-	required.push_back(SCENE_PATH);
-	required.push_back(NODE_NAME);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_arguments) {
@@ -133,5 +127,7 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	}
 	return make_success_result(ADDED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolAddScene)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_attach_script.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -47,16 +49,9 @@ String QUORLToolAttachScript::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolAttachScript::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(SCRIPT_PATH)->set_description(SCRIPT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(SCRIPT_PATH)->set_required()->set_description(SCRIPT_PATH_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolAttachScript::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	required.push_back(SCRIPT_PATH);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolAttachScript::execute(const Dictionary &p_arguments) {
@@ -118,5 +113,7 @@ Ref<QUORLToolCallResult> QUORLToolAttachScript::execute(const Dictionary &p_argu
 	}
 	return make_success_result(existed ? ATTACHED_TEXT : CREATED_AND_ATTACHED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolAttachScript)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_clear_output_logs.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
@@ -52,10 +54,6 @@ TypedArray<QUORLToolParameter> QUORLToolClearOutputLogs::get_parameters() const 
 	return TypedArray<QUORLToolParameter>();
 }
 
-TypedArray<String> QUORLToolClearOutputLogs::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::fail(const char *p_log_text, const char *p_error_text) {
 	logger->log_error(p_log_text, true);
 	return make_error_result(p_error_text);
@@ -83,5 +81,7 @@ Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::execute(const Dictionary &p_a
 	button->call_deferred(StringName(CLEAR_METHOD), String(CLEAR_ARGUMENT));
 	return make_success_result(CLEARED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolClearOutputLogs)
 
 } // namespace godot

@@ -1,6 +1,7 @@
 #include "quorl_tool_create_scene.h"
 
 #include "quorl_saved_file_check.h"
+#include "quorl_tool_helpers.h"
 #include "quorl_tool_open_scene.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
@@ -47,18 +48,10 @@ String QUORLToolCreateScene::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolCreateScene::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(SCENE_PATH)->set_description(SCENE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(ROOT_NODE_TYPE)->set_description(ROOT_NODE_TYPE_DESCRIPTION));
-	parameters.push_back(make_parameter(ROOT_NODE_NAME)->set_description(ROOT_NODE_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(SCENE_PATH)->set_required()->set_description(SCENE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(ROOT_NODE_TYPE)->set_required()->set_description(ROOT_NODE_TYPE_DESCRIPTION));
+	parameters.push_back(make_parameter(ROOT_NODE_NAME)->set_required()->set_description(ROOT_NODE_NAME_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolCreateScene::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(SCENE_PATH);
-	required.push_back(ROOT_NODE_TYPE);
-	required.push_back(ROOT_NODE_NAME);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_arguments) {
@@ -67,7 +60,7 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 	const String root_name = p_arguments[ROOT_NODE_NAME];
 
 	if (is_invalid_project_path(scene_path)) {
-		return make_invalid_path_error(scene_path, QUORLBaseTool::COMMON_PATH_LABEL);
+		return make_invalid_path_error(scene_path, COMMON_PATH_LABEL);
 	}
 	if (FileAccess::file_exists(scene_path)) {
 		return make_file_exists_error(scene_path);
@@ -121,5 +114,7 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 	}
 	return make_success_result(CREATED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolCreateScene)
 
 } // namespace godot

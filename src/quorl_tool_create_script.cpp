@@ -1,5 +1,7 @@
 #include "quorl_tool_create_script.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
@@ -52,23 +54,16 @@ String QUORLToolCreateScript::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolCreateScript::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(SCRIPT_PATH)->set_description(SCRIPT_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(CONTENT)->set_description(CONTENT_DESCRIPTION));
+	parameters.push_back(make_parameter(SCRIPT_PATH)->set_required()->set_description(SCRIPT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(CONTENT)->set_required()->set_description(CONTENT_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolCreateScript::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(SCRIPT_PATH);
-	required.push_back(CONTENT);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolCreateScript::execute(const Dictionary &p_arguments) {
 	const String script_path = p_arguments[SCRIPT_PATH];
 	const String content = p_arguments[CONTENT];
 	if (is_invalid_project_path(script_path)) {
-		return make_invalid_path_error(script_path, QUORLBaseTool::COMMON_PATH_LABEL);
+		return make_invalid_path_error(script_path, COMMON_PATH_LABEL);
 	}
 	if (FileAccess::file_exists(script_path)) {
 		return make_file_exists_error(script_path);
@@ -90,5 +85,7 @@ Ref<QUORLToolCallResult> QUORLToolCreateScript::execute(const Dictionary &p_argu
 	refresh_filesystem();
 	return make_success_result(CREATED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolCreateScript)
 
 } // namespace godot

@@ -1,6 +1,6 @@
 #include "quorl_tool_delete_node.h"
 
-#include "quorl_tool_delete_scene.h"
+#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -13,8 +13,7 @@ const char *NAME = "delete_node";
 const char *DESCRIPTION = "Deletes a node and all its children from the scene open in the editor, then saves the scene. "
 						  "The scene root cannot be deleted.";
 const char *NODE_PATH_DESCRIPTION = "Path of the node to delete, relative to the scene root (e.g. \"Player/Sprite\").";
-const char *ROOT_TEXT = "The scene root cannot be deleted; delete its children instead, or delete the scene file with ";
-const char *ROOT_END_TEXT = ".";
+const char *ROOT_TEXT = "The scene root cannot be deleted; delete its children instead, or delete the scene file with delete_scene.";
 const char *NO_PARENT_TEXT = "This node has no parent, so it cannot be deleted: ";
 const char *DELETED_TEXT = "Node deleted and the scene saved.";
 
@@ -30,14 +29,8 @@ String QUORLToolDeleteNode::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolDeleteNode::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolDeleteNode::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolDeleteNode::execute(const Dictionary &p_arguments) {
@@ -52,7 +45,7 @@ Ref<QUORLToolCallResult> QUORLToolDeleteNode::execute(const Dictionary &p_argume
 		return explain_missing_node(root, node_path, make_missing_node_error(node_path));
 	}
 	if (node == root) {
-		return make_error_result(String(ROOT_TEXT) + String(QUORLToolDeleteScene::TOOL_NAME) + String(ROOT_END_TEXT));
+		return make_error_result(ROOT_TEXT);
 	}
 	Node *parent = node->get_parent();
 	if (parent == nullptr) {
@@ -72,5 +65,7 @@ Ref<QUORLToolCallResult> QUORLToolDeleteNode::execute(const Dictionary &p_argume
 	}
 	return make_success_result(DELETED_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolDeleteNode)
 
 } // namespace godot

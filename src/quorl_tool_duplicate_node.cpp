@@ -1,5 +1,7 @@
 #include "quorl_tool_duplicate_node.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/node_path.hpp>
@@ -47,16 +49,9 @@ String QUORLToolDuplicateNode::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolDuplicateNode::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(NEW_NAME)->set_description(NEW_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NEW_NAME)->set_required()->set_description(NEW_NAME_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolDuplicateNode::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	required.push_back(NEW_NAME);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arguments) {
@@ -92,5 +87,7 @@ Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arg
 	}
 	return make_success_result(String(DUPLICATED_TEXT) + String(copy->get_name()));
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolDuplicateNode)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_edit_file.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/code_edit.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -81,18 +83,10 @@ String QUORLToolEditFile::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolEditFile::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(FILE_PATH)->set_description(FILE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(OLD_TEXT)->set_description(OLD_TEXT_DESCRIPTION));
-	parameters.push_back(make_parameter(NEW_TEXT)->set_description(NEW_TEXT_DESCRIPTION));
+	parameters.push_back(make_parameter(FILE_PATH)->set_required()->set_description(FILE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(OLD_TEXT)->set_required()->set_description(OLD_TEXT_DESCRIPTION));
+	parameters.push_back(make_parameter(NEW_TEXT)->set_required()->set_description(NEW_TEXT_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolEditFile::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(FILE_PATH);
-	required.push_back(OLD_TEXT);
-	required.push_back(NEW_TEXT);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_arguments) {
@@ -100,7 +94,7 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	const String old_text = p_arguments[OLD_TEXT];
 	const String new_text = p_arguments[NEW_TEXT];
 	if (is_invalid_project_path(path)) {
-		return make_invalid_path_error(path, QUORLBaseTool::COMMON_PATH_LABEL);
+		return make_invalid_path_error(path, COMMON_PATH_LABEL);
 	}
 	if (!FileAccess::file_exists(path)) {
 		return make_file_not_found_error(path);
@@ -152,5 +146,7 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	code_edit->tag_saved_version();
 	return make_success_result(REPLACED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolEditFile)
 
 } // namespace godot

@@ -1,6 +1,7 @@
 #include "quorl_tool_execute_editor_script.h"
 
 #include "quorl_mcp_editor_plugin.h"
+#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -48,14 +49,8 @@ String QUORLToolExecuteEditorScript::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolExecuteEditorScript::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(CODE)->set_description(CODE_DESCRIPTION));
+	parameters.push_back(make_parameter(CODE)->set_required()->set_description(CODE_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolExecuteEditorScript::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(CODE);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolExecuteEditorScript::execute(const Dictionary &p_arguments) {
@@ -86,5 +81,7 @@ Ref<QUORLToolCallResult> QUORLToolExecuteEditorScript::execute(const Dictionary 
 	runner->queue_free();
 	return make_success_result(String(RESULT_TEXT) + value.stringify(), QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolExecuteEditorScript)
 
 } // namespace godot

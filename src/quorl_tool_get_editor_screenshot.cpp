@@ -1,6 +1,7 @@
 #include "quorl_tool_get_editor_screenshot.h"
 
 #include "quorl_image_encoding.h"
+#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
@@ -51,10 +52,6 @@ TypedArray<QUORLToolParameter> QUORLToolGetEditorScreenshot::get_parameters() co
 	return parameters;
 }
 
-TypedArray<String> QUORLToolGetEditorScreenshot::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolGetEditorScreenshot::execute(const Dictionary &p_arguments) {
 	const String format = p_arguments.get(FORMAT_PARAMETER, QUORLImageFormats::DEFAULT_FORMAT);
 	if (!allowed_formats.has(format)) {
@@ -81,5 +78,7 @@ Ref<QUORLToolCallResult> QUORLToolGetEditorScreenshot::execute(const Dictionary 
 	result->set_mime_type(mime_type_for_format(format));
 	return result;
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetEditorScreenshot)
 
 } // namespace godot

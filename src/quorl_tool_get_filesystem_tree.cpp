@@ -1,5 +1,7 @@
 #include "quorl_tool_get_filesystem_tree.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/dir_access.hpp>
 
 #include <algorithm>
@@ -106,10 +108,6 @@ TypedArray<QUORLToolParameter> QUORLToolGetFilesystemTree::get_parameters() cons
 	return parameters;
 }
 
-TypedArray<String> QUORLToolGetFilesystemTree::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolGetFilesystemTree::read_filter_arguments(const Dictionary &p_arguments, const char *p_category_name,
 		const char *p_excluded_name, const char *p_invalid_directory_opening, const char *p_invalid_directory_closing,
 		const char *p_invalid_category_text, String &r_category, TypedArray<String> &r_excluded) const {
@@ -206,5 +204,7 @@ String QUORLToolGetFilesystemTree::build_directory_tree(const String &p_path, co
 	}
 	return out;
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetFilesystemTree)
 
 } // namespace godot

@@ -49,7 +49,6 @@ public:
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;
-	TypedArray<String> get_required_parameters() const override;
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
 	String build_directory_tree(const String &p_path, const TypedArray<String> &p_excluded, const String &p_category, const String &p_indent);

@@ -1,5 +1,7 @@
 #include "quorl_tool_get_godot_errors.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/label.hpp>
@@ -99,10 +101,6 @@ TypedArray<QUORLToolParameter> QUORLToolGetGodotErrors::get_parameters() const {
 								 ->set_description(String(LINE_COUNT_DESCRIPTION) + String::num_int64(DEFAULT_LINE_COUNT))
 								 ->set_type(QUORLToolParameter::TYPE_NUMBER));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolGetGodotErrors::get_required_parameters() const {
-	return TypedArray<String>();
 }
 
 Ref<QUORLToolCallResult> QUORLToolGetGodotErrors::execute(const Dictionary &p_arguments) {
@@ -288,5 +286,7 @@ bool QUORLToolGetGodotErrors::append_output_log_section(int32_t p_line_count, St
 	r_text += String(OUTPUT_HEADING) + out.strip_edges(true, true) + String(OUTPUT_CLOSING);
 	return true;
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetGodotErrors)
 
 } // namespace godot

@@ -6,6 +6,7 @@
 
 namespace godot {
 
+class Node;
 class Tree;
 
 // Reports what the editor shows about problems: the current script and its error panel, the
@@ -25,7 +26,6 @@ public:
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;
-	TypedArray<String> get_required_parameters() const override;
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
 	void append_current_script_section(String &r_text);

@@ -1,5 +1,7 @@
 #include "quorl_tool_get_open_scripts.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/script.hpp>
 #include <godot_cpp/classes/script_editor.hpp>
@@ -32,10 +34,6 @@ TypedArray<QUORLToolParameter> QUORLToolGetOpenScripts::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
 }
 
-TypedArray<String> QUORLToolGetOpenScripts::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute(const Dictionary &p_arguments) {
 	ScriptEditor *script_editor = EditorInterface::get_singleton()->get_script_editor();
 	if (script_editor == nullptr) {
@@ -56,5 +54,7 @@ Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute(const Dictionary &p_ar
 	}
 	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetOpenScripts)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_get_project_info.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -36,10 +38,6 @@ TypedArray<QUORLToolParameter> QUORLToolGetProjectInfo::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
 }
 
-TypedArray<String> QUORLToolGetProjectInfo::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolGetProjectInfo::execute(const Dictionary &p_arguments) {
 	Ref<FileAccess> file = FileAccess::open(PROJECT_FILE_PATH, FileAccess::READ);
 	if (file.is_null()) {
@@ -57,5 +55,7 @@ Ref<QUORLToolCallResult> QUORLToolGetProjectInfo::execute(const Dictionary &p_ar
 	const String answer = String(VERSION_LABEL) + version + String(SCENE_LABEL) + scene + String(FILE_LABEL) + file->get_as_text();
 	return make_success_result(answer, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetProjectInfo)
 
 } // namespace godot

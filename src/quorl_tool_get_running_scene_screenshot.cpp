@@ -3,6 +3,7 @@
 #include "quorl_image_encoding.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_runtime_server.h"
+#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -97,10 +98,6 @@ TypedArray<QUORLToolParameter> QUORLToolGetRunningSceneScreenshot::get_parameter
 	return parameters;
 }
 
-TypedArray<String> QUORLToolGetRunningSceneScreenshot::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 void QUORLToolGetRunningSceneScreenshot::execute_async(const Dictionary &p_arguments, const Callable &p_completion) {
 	const String format = p_arguments.get(FORMAT_PARAMETER, QUORLImageFormats::DEFAULT_FORMAT);
 	if (!allowed_formats.has(format)) {
@@ -171,5 +168,7 @@ void QUORLToolGetRunningSceneScreenshot::schedule_screenshot_retry(const String 
 							.bind(p_format, double(p_scale), p_attempts_left - 1, p_completion);
 	timer->connect("timeout", poll, 0);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetRunningSceneScreenshot)
 
 } // namespace godot

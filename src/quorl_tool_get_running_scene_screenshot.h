@@ -35,7 +35,6 @@ public:
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;
-	TypedArray<String> get_required_parameters() const override;
 	void execute_async(const Dictionary &p_arguments, const Callable &p_completion) override;
 
 	void poll_running_scene_screenshot(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion);

@@ -1,5 +1,7 @@
 #include "quorl_tool_get_scene_file_content.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -30,10 +32,6 @@ TypedArray<QUORLToolParameter> QUORLToolGetSceneFileContent::get_parameters() co
 	return TypedArray<QUORLToolParameter>();
 }
 
-TypedArray<String> QUORLToolGetSceneFileContent::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolGetSceneFileContent::execute(const Dictionary &p_arguments) {
 	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
 	if (root == nullptr) {
@@ -49,5 +47,7 @@ Ref<QUORLToolCallResult> QUORLToolGetSceneFileContent::execute(const Dictionary 
 	const String answer = String(CONTENT_LABEL) + path + String(CONTENT_SEPARATOR) + file->get_as_text();
 	return make_success_result(answer, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetSceneFileContent)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_get_scene_tree.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/canvas_item.hpp>
 #include <godot_cpp/classes/canvas_layer.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
@@ -51,10 +53,6 @@ String QUORLToolGetSceneTree::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolGetSceneTree::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
-}
-
-TypedArray<String> QUORLToolGetSceneTree::get_required_parameters() const {
-	return TypedArray<String>();
 }
 
 Ref<QUORLToolCallResult> QUORLToolGetSceneTree::execute(const Dictionary &p_arguments) {
@@ -131,5 +129,7 @@ String build_children_tree(Node *p_node, const String &p_indentation) {
 	}
 	return text;
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolGetSceneTree)
 
 } // namespace godot

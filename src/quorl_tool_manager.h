@@ -18,11 +18,6 @@ class QUORLToolManager : public RefCounted {
 
 	TypedArray<QUORLBaseTool> tools;
 
-	template <class T>
-	void add_tool() {
-		tools.push_back(Ref<QUORLBaseTool>(memnew(T)));
-	}
-
 protected:
 	static void _bind_methods() {}
 

@@ -1,5 +1,7 @@
 #include "quorl_tool_move_node.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/node_path.hpp>
@@ -50,17 +52,10 @@ String QUORLToolMoveNode::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolMoveNode::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(NEW_PARENT_PATH)->set_description(NEW_PARENT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(NEW_PARENT_PATH)->set_required()->set_description(NEW_PARENT_PATH_DESCRIPTION));
 	parameters.push_back(make_parameter(KEEP_GLOBAL_TRANSFORM)->set_description(KEEP_GLOBAL_TRANSFORM_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_BOOLEAN));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolMoveNode::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	required.push_back(NEW_PARENT_PATH);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_arguments) {
@@ -113,5 +108,7 @@ Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_argument
 	}
 	return make_success_result(String(MOVED_TEXT) + String(root->get_path_to(node, false)));
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolMoveNode)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_open_scene.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -30,20 +32,14 @@ String QUORLToolOpenScene::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolOpenScene::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(SCENE_PATH)->set_description(SCENE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(SCENE_PATH)->set_required()->set_description(SCENE_PATH_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolOpenScene::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(SCENE_PATH);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolOpenScene::execute(const Dictionary &p_arguments) {
 	const String scene_path = p_arguments[SCENE_PATH];
 	if (is_invalid_project_path(scene_path)) {
-		return make_invalid_path_error(scene_path, QUORLBaseTool::COMMON_PATH_LABEL);
+		return make_invalid_path_error(scene_path, COMMON_PATH_LABEL);
 	}
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
@@ -59,5 +55,7 @@ Ref<QUORLToolCallResult> QUORLToolOpenScene::execute(const Dictionary &p_argumen
 	}
 	return make_success_result(OPENED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolOpenScene)
 
 } // namespace godot

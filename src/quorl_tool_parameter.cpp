@@ -34,6 +34,11 @@ Ref<QUORLToolParameter> QUORLToolParameter::set_element_schema(const Dictionary 
 	return Ref<QUORLToolParameter>(this);
 }
 
+Ref<QUORLToolParameter> QUORLToolParameter::set_required(bool p_required) {
+	required = p_required;
+	return Ref<QUORLToolParameter>(this);
+}
+
 bool QUORLToolParameter::matches_type(const Variant &p_value) const {
 	const Variant::Type value_type = p_value.get_type();
 	if (type == TYPE_STRING) {

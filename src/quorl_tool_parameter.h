@@ -11,7 +11,8 @@
 
 namespace godot {
 
-// One declared input of a tool: its argument key, type name, description, allowed values and array schema.
+// One declared input of a tool: its argument key, type name, description, allowed values, array schema and
+// whether a call must give it.
 class QUORLToolParameter : public RefCounted {
 	GDCLASS(QUORLToolParameter, RefCounted)
 
@@ -35,6 +36,7 @@ private:
 	String description;
 	TypedArray<String> allowed_values;
 	Dictionary element_schema;
+	bool required = false;
 
 protected:
 	static void _bind_methods() {}
@@ -47,9 +49,11 @@ public:
 	Ref<QUORLToolParameter> set_description(const String &p_description);
 	Ref<QUORLToolParameter> set_allowed_values(const TypedArray<String> &p_values);
 	Ref<QUORLToolParameter> set_element_schema(const Dictionary &p_schema);
+	Ref<QUORLToolParameter> set_required(bool p_required = true);
 
 	String get_name() const { return name; }
 	String get_type() const { return type; }
+	bool is_required() const { return required; }
 
 	bool matches_type(const Variant &p_value) const;
 	Dictionary to_dictionary() const;

@@ -1,5 +1,7 @@
 #include "quorl_tool_play_scene.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 
@@ -45,10 +47,6 @@ TypedArray<QUORLToolParameter> QUORLToolPlayScene::get_parameters() const {
 	return parameters;
 }
 
-TypedArray<String> QUORLToolPlayScene::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolPlayScene::play_current_scene_checked() {
 	EditorInterface *editor = EditorInterface::get_singleton();
 	if (editor->get_edited_scene_root() == nullptr) {
@@ -79,5 +77,7 @@ Ref<QUORLToolCallResult> QUORLToolPlayScene::execute(const Dictionary &p_argumen
 	}
 	return make_success_result(String(STARTED_TEXT_START) + mode + String(STARTED_TEXT_END), QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolPlayScene)
 
 } // namespace godot

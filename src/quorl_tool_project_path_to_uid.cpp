@@ -1,5 +1,7 @@
 #include "quorl_tool_project_path_to_uid.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>
 
@@ -29,14 +31,8 @@ String QUORLToolProjectPathToUID::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolProjectPathToUID::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(PROJECT_PATH)->set_description(PROJECT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(PROJECT_PATH)->set_required()->set_description(PROJECT_PATH_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolProjectPathToUID::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(PROJECT_PATH);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolProjectPathToUID::execute(const Dictionary &p_arguments) {
@@ -55,5 +51,7 @@ Ref<QUORLToolCallResult> QUORLToolProjectPathToUID::execute(const Dictionary &p_
 	const String answer = String(UID_LEAD) + uid_text + String(NUMBER_LEAD) + String::num_int64(id, 10, false);
 	return make_success_result(answer, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolProjectPathToUID)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_search_files.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/dir_access.hpp>
 
 #include <algorithm>
@@ -50,19 +52,13 @@ TypedArray<QUORLToolParameter> QUORLToolSearchFiles::get_parameters() const {
 	Dictionary element_schema;
 	element_schema[ELEMENT_SCHEMA_KEY] = ELEMENT_SCHEMA_VALUE;
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(QUERY)->set_description(QUERY_DESCRIPTION));
+	parameters.push_back(make_parameter(QUERY)->set_required()->set_description(QUERY_DESCRIPTION));
 	parameters.push_back(make_parameter(CATEGORY)->set_allowed_values(category_values())->set_description(CATEGORY_DESCRIPTION));
 	parameters.push_back(make_parameter(EXCLUDED)
 								 ->set_description(EXCLUDED_DESCRIPTION)
 								 ->set_type(QUORLToolParameter::TYPE_ARRAY)
 								 ->set_element_schema(element_schema));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolSearchFiles::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(QUERY);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_arguments) {
@@ -151,5 +147,7 @@ int32_t QUORLToolSearchFiles::osa_distance(const String &p_a, const String &p_b)
 bool QUORLToolSearchFiles::compare_by_distance(const SearchMatch &p_a, const SearchMatch &p_b) {
 	return p_a.distance < p_b.distance;
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolSearchFiles)
 
 } // namespace godot

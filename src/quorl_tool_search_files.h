@@ -28,7 +28,6 @@ public:
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;
-	TypedArray<String> get_required_parameters() const override;
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
 	// Appends the matches below `p_path`, depth first in listing order.

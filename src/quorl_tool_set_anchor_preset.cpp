@@ -1,5 +1,7 @@
 #include "quorl_tool_set_anchor_preset.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
@@ -75,18 +77,11 @@ TypedArray<QUORLToolParameter> QUORLToolSetAnchorPreset::get_parameters() const 
 		allowed.push_back(name);
 	}
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(PRESET)->set_description(PRESET_DESCRIPTION)->set_allowed_values(allowed));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(PRESET)->set_required()->set_description(PRESET_DESCRIPTION)->set_allowed_values(allowed));
 	parameters.push_back(make_parameter(KEEP_OFFSETS)->set_description(KEEP_OFFSETS_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_BOOLEAN));
 	parameters.push_back(make_parameter(FIT_OFFSETS)->set_description(FIT_OFFSETS_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_BOOLEAN));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolSetAnchorPreset::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	required.push_back(PRESET);
-	return required;
 }
 
 Control::LayoutPreset QUORLToolSetAnchorPreset::find_layout_preset(const String &p_name) const {
@@ -142,5 +137,7 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorPreset::execute(const Dictionary &p_a
 	}
 	return make_success_result(fit_offsets ? FITTED_TEXT : NOT_FITTED_TEXT, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolSetAnchorPreset)
 
 } // namespace godot

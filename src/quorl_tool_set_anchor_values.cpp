@@ -1,5 +1,7 @@
 #include "quorl_tool_set_anchor_values.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -71,22 +73,12 @@ String QUORLToolSetAnchorValues::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolSetAnchorValues::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(ANCHOR_TOP)->set_description(ANCHOR_TOP_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
-	parameters.push_back(make_parameter(ANCHOR_BOTTOM)->set_description(ANCHOR_BOTTOM_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
-	parameters.push_back(make_parameter(ANCHOR_LEFT)->set_description(ANCHOR_LEFT_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
-	parameters.push_back(make_parameter(ANCHOR_RIGHT)->set_description(ANCHOR_RIGHT_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(ANCHOR_TOP)->set_required()->set_description(ANCHOR_TOP_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
+	parameters.push_back(make_parameter(ANCHOR_BOTTOM)->set_required()->set_description(ANCHOR_BOTTOM_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
+	parameters.push_back(make_parameter(ANCHOR_LEFT)->set_required()->set_description(ANCHOR_LEFT_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
+	parameters.push_back(make_parameter(ANCHOR_RIGHT)->set_required()->set_description(ANCHOR_RIGHT_DESCRIPTION)->set_type(QUORLToolParameter::TYPE_NUMBER));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolSetAnchorValues::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	required.push_back(ANCHOR_TOP);
-	required.push_back(ANCHOR_BOTTOM);
-	required.push_back(ANCHOR_LEFT);
-	required.push_back(ANCHOR_RIGHT);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolSetAnchorValues::execute(const Dictionary &p_arguments) {
@@ -133,5 +125,7 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorValues::execute(const Dictionary &p_a
 			String::num(left, -1) + String(SET_RIGHT_TEXT) + String::num(right, -1);
 	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolSetAnchorValues)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_stop_running_scene.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 
 namespace godot {
@@ -30,10 +32,6 @@ TypedArray<QUORLToolParameter> QUORLToolStopRunningScene::get_parameters() const
 	return TypedArray<QUORLToolParameter>();
 }
 
-TypedArray<String> QUORLToolStopRunningScene::get_required_parameters() const {
-	return TypedArray<String>();
-}
-
 Ref<QUORLToolCallResult> QUORLToolStopRunningScene::execute(const Dictionary &p_arguments) {
 	EditorInterface *editor = EditorInterface::get_singleton();
 	if (!editor->is_playing_scene()) {
@@ -46,5 +44,7 @@ Ref<QUORLToolCallResult> QUORLToolStopRunningScene::execute(const Dictionary &p_
 	}
 	return make_success_result(String(STOPPED_SCENE_TEXT_START) + path + String(STOPPED_SCENE_TEXT_END), QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolStopRunningScene)
 
 } // namespace godot

@@ -1,5 +1,6 @@
 #include "quorl_tool_uid_to_project_path.h"
 
+#include "quorl_tool_helpers.h"
 #include "quorl_tool_project_path_to_uid.h"
 
 #include <godot_cpp/classes/resource_uid.hpp>
@@ -31,14 +32,8 @@ String QUORLToolUIDToProjectPath::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolUIDToProjectPath::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(UID)->set_description(UID_DESCRIPTION));
+	parameters.push_back(make_parameter(UID)->set_required()->set_description(UID_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolUIDToProjectPath::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(UID);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolUIDToProjectPath::execute(const Dictionary &p_arguments) {
@@ -59,5 +54,7 @@ Ref<QUORLToolCallResult> QUORLToolUIDToProjectPath::execute(const Dictionary &p_
 	}
 	return make_success_result(String(RESULT_LEAD) + path, QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolUIDToProjectPath)
 
 } // namespace godot

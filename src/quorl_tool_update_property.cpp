@@ -1,6 +1,7 @@
 #include "quorl_tool_update_property.h"
 
 #include "quorl_saved_file_check.h"
+#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -42,18 +43,10 @@ String QUORLToolUpdateProperty::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolUpdateProperty::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(NODE_PATH)->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(PROPERTY_PATH)->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
-	parameters.push_back(make_parameter(VALUE)->set_description(fill_shared_texts(VALUE_DESCRIPTION)));
+	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(PROPERTY_PATH)->set_required()->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
+	parameters.push_back(make_parameter(VALUE)->set_required()->set_description(fill_shared_texts(VALUE_DESCRIPTION)));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolUpdateProperty::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(NODE_PATH);
-	required.push_back(PROPERTY_PATH);
-	required.push_back(VALUE);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_arguments) {
@@ -73,7 +66,7 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	if (node == nullptr) {
 		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
 	}
-	const PackedStringArray parts = property_path.split(QUORLBaseTool::PROPERTY_PATH_SEPARATOR, true, 0);
+	const PackedStringArray parts = property_path.split(PROPERTY_PATH_SEPARATOR, true, 0);
 	for (const String &part : parts) {
 		if (is_protected_property(part)) {
 			return make_protected_property_error(part);
@@ -114,5 +107,7 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	}
 	return make_success_result(UPDATED_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolUpdateProperty)
 
 } // namespace godot

@@ -1,5 +1,7 @@
 #include "quorl_tool_view_script.h"
 
+#include "quorl_tool_helpers.h"
+
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
@@ -27,20 +29,14 @@ String QUORLToolViewScript::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolViewScript::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(SCRIPT_PATH)->set_description(SCRIPT_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(SCRIPT_PATH)->set_required()->set_description(SCRIPT_PATH_DESCRIPTION));
 	return parameters;
-}
-
-TypedArray<String> QUORLToolViewScript::get_required_parameters() const {
-	TypedArray<String> required;
-	required.push_back(SCRIPT_PATH);
-	return required;
 }
 
 Ref<QUORLToolCallResult> QUORLToolViewScript::execute(const Dictionary &p_arguments) {
 	const String script_path = p_arguments[SCRIPT_PATH];
 	if (is_invalid_project_path(script_path)) {
-		return make_invalid_path_error(script_path, QUORLBaseTool::COMMON_PATH_LABEL);
+		return make_invalid_path_error(script_path, COMMON_PATH_LABEL);
 	}
 	const Ref<FileAccess> file = FileAccess::open(script_path, FileAccess::READ);
 	if (file.is_null()) {
@@ -53,5 +49,7 @@ Ref<QUORLToolCallResult> QUORLToolViewScript::execute(const Dictionary &p_argume
 	EditorInterface::get_singleton()->edit_script(script, -1, 0, false);
 	return make_success_result(file->get_as_text(false), QUORLToolCallResult::KIND_TEXT);
 }
+
+QUORL_TOOL_ENTRY_POINTS(QUORLToolViewScript)
 
 } // namespace godot

@@ -18,7 +18,6 @@ public:
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;
-	TypedArray<String> get_required_parameters() const override;
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 };
 

@@ -16,40 +16,10 @@
 #include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
 #include "quorl_runtime_server.h"
-#include "quorl_tool_add_node.h"
-#include "quorl_tool_add_resource.h"
-#include "quorl_tool_add_scene.h"
-#include "quorl_tool_attach_script.h"
 #include "quorl_tool_call_result.h"
-#include "quorl_tool_clear_output_logs.h"
-#include "quorl_tool_create_scene.h"
-#include "quorl_tool_create_script.h"
-#include "quorl_tool_delete_node.h"
-#include "quorl_tool_delete_scene.h"
-#include "quorl_tool_duplicate_node.h"
-#include "quorl_tool_edit_file.h"
-#include "quorl_tool_execute_editor_script.h"
-#include "quorl_tool_get_editor_screenshot.h"
-#include "quorl_tool_get_filesystem_tree.h"
-#include "quorl_tool_get_godot_errors.h"
-#include "quorl_tool_get_open_scripts.h"
-#include "quorl_tool_get_project_info.h"
-#include "quorl_tool_get_running_scene_screenshot.h"
-#include "quorl_tool_get_scene_file_content.h"
-#include "quorl_tool_get_scene_tree.h"
 #include "quorl_tool_manager.h"
-#include "quorl_tool_move_node.h"
-#include "quorl_tool_open_scene.h"
 #include "quorl_tool_parameter.h"
-#include "quorl_tool_play_scene.h"
-#include "quorl_tool_project_path_to_uid.h"
-#include "quorl_tool_search_files.h"
-#include "quorl_tool_set_anchor_preset.h"
-#include "quorl_tool_set_anchor_values.h"
-#include "quorl_tool_stop_running_scene.h"
-#include "quorl_tool_uid_to_project_path.h"
-#include "quorl_tool_update_property.h"
-#include "quorl_tool_view_script.h"
+#include "quorl_tool_registry.h"
 
 using namespace godot;
 
@@ -63,37 +33,7 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLToolParameter);
 	GDREGISTER_INTERNAL_CLASS(QUORLBaseTool);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolManager);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetSceneTree);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetGodotErrors);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetFilesystemTree);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetProjectInfo);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetSceneFileContent);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolSearchFiles);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetOpenScripts);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolViewScript);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetEditorScreenshot);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolGetRunningSceneScreenshot);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolUIDToProjectPath);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolProjectPathToUID);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolAddNode);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolAddResource);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolAddScene);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolCreateScript);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolAttachScript);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolCreateScene);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolEditFile);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolOpenScene);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolUpdateProperty);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteNode);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolDeleteScene);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolPlayScene);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolExecuteEditorScript);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolClearOutputLogs);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolStopRunningScene);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorPreset);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolSetAnchorValues);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolDuplicateNode);
-	GDREGISTER_INTERNAL_CLASS(QUORLToolMoveNode);
+	register_tool_classes();
 	GDREGISTER_INTERNAL_CLASS(QUORLEvent);
 	GDREGISTER_INTERNAL_CLASS(QUORLReceivedHTTPRequest);
 	GDREGISTER_INTERNAL_CLASS(QUORLHTTPServer);

@@ -1,4 +1,5 @@
 #include "quorl_base_tool.h"
+#include "quorl_tool_helpers.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
@@ -148,9 +149,9 @@ TEST(ToolHelpers, ValueTexts) {
 	const String unreadable = error_text(validate_value_text("not a value"));
 	EXPECT_TRUE(unreadable.ends_with("not a value"));
 
-	const String marker = QUORLBaseTool::RESOURCE_MARKER;
+	const String marker = RESOURCE_MARKER;
 	EXPECT_EQ(error_text(validate_value_text(marker + String("icons/a.png"))),
-			error_text(make_invalid_path_error("icons/a.png", QUORLBaseTool::COMMON_PATH_LABEL)));
+			error_text(make_invalid_path_error("icons/a.png", COMMON_PATH_LABEL)));
 	const String missing = error_text(validate_value_text(marker + String("res://no/such/file.tres")));
 	EXPECT_TRUE(missing.ends_with("res://no/such/file.tres"));
 	EXPECT_NE(missing, unreadable);
@@ -186,11 +187,11 @@ TEST(ToolHelpers, ValueTextsThatWouldBuildObjectsOrLoadFiles) {
 			EXPECT_EQ(validate_value_text(c.text)->get_reply_text(), result->get_reply_text()) << c.text;
 		}
 	}
-	EXPECT_TRUE(passed(check_value_text_form(String(QUORLBaseTool::RESOURCE_MARKER) + String("res://Object(1).tres"))));
+	EXPECT_TRUE(passed(check_value_text_form(String(RESOURCE_MARKER) + String("res://Object(1).tres"))));
 }
 
 TEST(ToolHelpers, DeeplyNestedValueTextsAreRefusedBeforeParsing) {
-	const int limit = QUORLBaseTool::MAX_VALUE_TEXT_DEPTH;
+	const int limit = MAX_VALUE_TEXT_DEPTH;
 	EXPECT_TRUE(passed(check_value_text_form(String("[").repeat(limit) + String("]").repeat(limit))));
 	const String deep = error_text(check_value_text_form(String("[").repeat(limit + 1) + String("]").repeat(limit + 1)));
 	EXPECT_TRUE(deep.contains(String::num_int64(limit))) << deep.utf8().get_data();

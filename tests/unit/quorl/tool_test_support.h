@@ -11,6 +11,7 @@
 #include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
 #include "quorl_tool_call_result.h"
+#include "quorl_tool_helpers.h"
 #include "quorl_tool_manager.h"
 #include "quorl_tool_parameter.h"
 #include "register_types.h"
@@ -62,17 +63,11 @@ public:
 	String get_description() const override { return "A tool for tests."; }
 	TypedArray<QUORLToolParameter> get_parameters() const override {
 		TypedArray<QUORLToolParameter> parameters;
-		parameters.push_back(make_parameter("path")->set_description("A project path."));
-		parameters.push_back(make_parameter("count")->set_type(QUORLToolParameter::TYPE_NUMBER));
+		parameters.push_back(make_parameter("path")->set_description("A project path.")->set_required());
+		parameters.push_back(make_parameter("count")->set_type(QUORLToolParameter::TYPE_NUMBER)->set_required());
 		parameters.push_back(make_parameter("flag")->set_type(QUORLToolParameter::TYPE_BOOLEAN));
 		parameters.push_back(make_parameter("items")->set_type(QUORLToolParameter::TYPE_ARRAY));
 		return parameters;
-	}
-	TypedArray<String> get_required_parameters() const override {
-		TypedArray<String> required;
-		required.push_back("path");
-		required.push_back("count");
-		return required;
 	}
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override {
 		executions++;
@@ -100,7 +95,6 @@ public:
 	String get_name() const override { return "plain_tool"; }
 	String get_description() const override { return "No parameters."; }
 	TypedArray<QUORLToolParameter> get_parameters() const override { return TypedArray<QUORLToolParameter>(); }
-	TypedArray<String> get_required_parameters() const override { return TypedArray<String>(); }
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override { return make_success_result("plain", 0); }
 };
 
@@ -117,7 +111,6 @@ public:
 	String get_name() const override { return "later_tool"; }
 	String get_description() const override { return "Answers later."; }
 	TypedArray<QUORLToolParameter> get_parameters() const override { return TypedArray<QUORLToolParameter>(); }
-	TypedArray<String> get_required_parameters() const override { return TypedArray<String>(); }
 	void execute_async(const Dictionary &p_arguments, const Callable &p_completion) override { completion = p_completion; }
 };
 

@@ -1,4 +1,5 @@
 #include "quorl_base_tool.h"
+#include "quorl_tool_helpers.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/node.hpp>
