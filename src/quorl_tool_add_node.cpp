@@ -1,20 +1,17 @@
 #include "quorl_tool_add_node.h"
 
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
-#include <godot_cpp/classes/class_db_singleton.hpp>
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
-#include <godot_cpp/classes/ref_counted.hpp>
 #include <godot_cpp/core/memory.hpp>
 
 namespace godot {
 
 namespace {
 
-const char *NAME = "add_node";
-const char *DESCRIPTION = "Adds a new node of an engine class under a parent node of the scene open in the editor, then saves the scene. "
-						  "Node paths are relative to the scene root (e.g. \"Player\" or \"UI/Panel\"); the root's own name names the root.";
+const char *TOOL_DESCRIPTION = "Adds a new node of an engine class under a parent node of the scene open in the editor, then saves the scene. "
+							   "Node paths are relative to the scene root (e.g. \"Player\" or \"UI/Panel\"); the root's own name names the root.";
 const char *PARENT_PATH_DESCRIPTION = "Path of the parent node, relative to the scene root (e.g. \"Player\"); the root's name adds the node directly under the root.";
 const char *NODE_TYPE_DESCRIPTION = "Engine class of the new node, case-sensitive (e.g. Node2D, Sprite2D, Label, CollisionShape2D, Camera3D).";
 const char *NODE_NAME_DESCRIPTION = "Name of the new node; no other child of the parent may have it.";
@@ -23,11 +20,11 @@ const char *ADDED_TEXT = "Node added and the scene saved.";
 } // namespace
 
 String QUORLToolAddNode::get_name() const {
-	return NAME;
+	return TOOL_NAME;
 }
 
 String QUORLToolAddNode::get_description() const {
-	return DESCRIPTION;
+	return TOOL_DESCRIPTION;
 }
 
 TypedArray<QUORLToolParameter> QUORLToolAddNode::get_parameters() const {
@@ -43,14 +40,11 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 	const String node_type = p_arguments[NODE_TYPE];
 	const String node_name = p_arguments[NODE_NAME];
 
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(parent_path, QUORLSceneEdit::NO_NODE_AT_PATH);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *parent = find_node_by_path(root, parent_path);
-	if (parent == nullptr) {
-		return explain_missing_node(root, parent_path, make_missing_node_error(parent_path));
-	}
+	Node *parent = edit.get_node();
 	if (has_owned_child_named(parent, node_name)) {
 		return make_child_name_taken_error();
 	}
@@ -59,29 +53,19 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 		return type_check;
 	}
 
-	const Variant instance = ClassDBSingleton::get_singleton()->instantiate(node_type);
-	Object *object = instance;
-	Node *node = Object::cast_to<Node>(object);
+	Node *node = instantiate_node(node_type);
 	if (node == nullptr) {
-		// A reference-counted instance goes with the variant; any other object is freed here.
-		if (object != nullptr && Object::cast_to<RefCounted>(object) == nullptr) {
-			memdelete(object);
-		}
 		return make_node_type_not_instantiable_error(node_type);
 	}
-	if (!is_saved_with_scene(root, parent)) {
+	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unsaved(); refused.is_valid()) {
 		memdelete(node);
-		return make_instanced_node_error(parent_path);
+		return refused;
 	}
 
 	node->set_name(node_name);
 	parent->add_child(node, false, Node::INTERNAL_MODE_DISABLED);
-	node->set_owner(root);
-	const Ref<QUORLToolCallResult> saved = save_edited_scene();
-	if (saved->is_error()) {
-		return saved;
-	}
-	return make_success_result(ADDED_TEXT);
+	node->set_owner(edit.get_root());
+	return edit.save(ADDED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolAddNode)

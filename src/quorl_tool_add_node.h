@@ -13,6 +13,7 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "add_node";
 	static constexpr const char *NODE_TYPE = "node_type";
 
 	String get_name() const override;

@@ -1,56 +1,80 @@
 #include "quorl_tool_add_resource.h"
 
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/json.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/ref_counted.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/core/memory.hpp>
 #include <godot_cpp/variant/array.hpp>
-#include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
 namespace godot {
 
 namespace {
 
-const char *NAME = "add_resource";
-const char *DESCRIPTION = "Gives a property of a node in the scene open in the editor a resource: a new resource of an engine class, with its own properties set from value texts, "
-						  "or an existing resource of the project ({marker}res://...). A new resource is saved with the scene; a loaded one is assigned in the editor only, without saving the scene.";
+const char *TOOL_DESCRIPTION = "Gives a property of a node in the scene open in the editor a resource: a new resource of an engine class, with its own properties set from value texts, "
+							   "or an existing resource of the project (load:res://...). A new resource is saved with the scene; a loaded one is assigned in the editor only, without saving the scene.";
 const char *NODE_PATH_DESCRIPTION = "Path of the node, relative to the scene root (e.g. \"Player/CollisionShape2D\"); the root's own name names the root.";
 const char *PROPERTY_PATH_DESCRIPTION = "Property that receives the resource (e.g. \"shape\", \"texture\", \"mesh\", \"material_override\"); "
-										"for a property of a resource held by the node, join the names with \"{separator}\" (e.g. \"material_override{separator}next_pass\").";
+										"for a property of a resource held by the node, join the names with \":\" (e.g. \"material_override:next_pass\").";
 const char *RESOURCE_DESCRIPTION = "Either the engine class of a new resource, case-sensitive (e.g. RectangleShape2D, CircleShape2D, StandardMaterial3D, BoxMesh), "
-								   "or {marker}res://path/to/resource.tres to assign an existing resource of the project.";
+								   "or load:res://path/to/resource.tres to assign an existing resource of the project.";
 const char *RESOURCE_PROPERTIES_DESCRIPTION = "Only for a new resource: a JSON object text of its properties, each value a Godot value text, "
-											  "e.g. {\"size\": \"Vector2(32, 32)\"} or {\"albedo_texture\": \"{marker}res://icon.png\"}.";
-const char *PROPERTIES_NOT_OBJECT_TEXT = " must be the text of a JSON object mapping property names to value texts, e.g. {\"size\": \"Vector2(32, 32)\"}.";
-const char *PROPERTIES_WRONG_TYPE_TEXT = " must be a JSON object (sent as text) mapping property names to value texts, e.g. {\"radius\": \"16.0\"}.";
+											  "e.g. {\"size\": \"Vector2(32, 32)\"} or {\"albedo_texture\": \"load:res://icon.png\"}.";
+const char *PROPERTIES_NOT_OBJECT_TEXT = "%s must be the text of a JSON object mapping property names to value texts, e.g. {\"size\": \"Vector2(32, 32)\"}.";
+const char *PROPERTIES_WRONG_TYPE_TEXT = "%s must be a JSON object (sent as text) mapping property names to value texts, e.g. {\"radius\": \"16.0\"}.";
 const char *NOT_TAKEN_TEXT = "The property did not take the resource, so it was left as it was: it holds resources of another class "
-							 "(e.g. a Texture2D for texture, a Shape2D for shape). Send a resource class that it holds for ";
-const char *NOT_TAKEN_NODE_TEXT = " on node ";
+							 "(e.g. a Texture2D for texture, a Shape2D for shape). Send a resource class that it holds for %s on node %s";
 const char *LOADED_ASSIGNED_TEXT = "Resource loaded and assigned to the property in the editor. The scene file was not saved: the next tool that saves the scene, or a save in the editor, writes it.";
 const char *CREATED_ASSIGNED_TEXT = "Resource created, assigned to the property and the scene saved.";
 
-// Pieces of the log lines.
-const char *LOG_LOADED_NODE = "Loaded resource assigned: node ";
-const char *LOG_LOADED_PROPERTY = ", property ";
-const char *LOG_LOADED_PATH = ", from ";
-const char *LOG_SUB_CLASS = "New ";
-const char *LOG_SUB_KEY = ": property ";
-const char *LOG_SUB_LOADED_CLASS = " set to a loaded ";
-const char *LOG_SUB_LOADED_PATH = " (";
-const char *LOG_SUB_LOADED_END = ")";
-const char *LOG_SUB_VALUE = " = ";
-const char *LOG_NEW_NODE = "New resource assigned: node ";
-const char *LOG_NEW_PROPERTY = ", property ";
-const char *LOG_NEW_CLASS = ", class ";
+const char *LOG_LOADED_ASSIGNED = "Loaded resource assigned: node %s, property %s, from %s";
+const char *LOG_PROPERTY_LOADED = "New %s: property %s set to a loaded %s (%s)";
+const char *LOG_PROPERTY_SET = "New %s: property %s = %s";
+const char *LOG_CREATED_ASSIGNED = "New resource assigned: node %s, property %s, class %s";
 
 bool holds_object(const Variant &p_value, const Object *p_object) {
 	return p_value.get_type() == Variant::OBJECT && static_cast<Object *>(p_value) == p_object;
+}
+
+// The properties of a new resource, sent as a JSON object text or as an object; an error for anything else.
+Ref<QUORLToolCallResult> read_resource_properties(const Dictionary &p_arguments, Dictionary &r_properties) {
+	if (!p_arguments.has(QUORLToolAddResource::RESOURCE_PROPERTIES)) {
+		return Ref<QUORLToolCallResult>();
+	}
+	const Variant argument = p_arguments[QUORLToolAddResource::RESOURCE_PROPERTIES];
+	if (argument.get_type() == Variant::DICTIONARY) {
+		r_properties = argument;
+		return Ref<QUORLToolCallResult>();
+	}
+	if (argument.get_type() != Variant::STRING) {
+		return make_error_result(vformat(PROPERTIES_WRONG_TYPE_TEXT, QUORLToolAddResource::RESOURCE_PROPERTIES));
+	}
+	const Variant parsed = JSON::parse_string(argument);
+	if (parsed.get_type() != Variant::DICTIONARY) {
+		return make_error_result(vformat(PROPERTIES_NOT_OBJECT_TEXT, QUORLToolAddResource::RESOURCE_PROPERTIES));
+	}
+	r_properties = parsed;
+	return Ref<QUORLToolCallResult>();
+}
+
+// Value texts go through str_to_var, which must not build objects, load files or recurse without end.
+Ref<QUORLToolCallResult> check_property_texts(const Dictionary &p_properties) {
+	const Array keys = p_properties.keys();
+	for (int64_t i = 0; i < keys.size(); i++) {
+		if (is_protected_property(keys[i])) {
+			return make_protected_property_error(keys[i]);
+		}
+		const Ref<QUORLToolCallResult> form_check = check_value_text_form(p_properties[keys[i]]);
+		if (form_check->is_error()) {
+			return form_check;
+		}
+	}
+	return Ref<QUORLToolCallResult>();
 }
 
 } // namespace
@@ -64,19 +88,19 @@ QUORLToolAddResource::~QUORLToolAddResource() {
 }
 
 String QUORLToolAddResource::get_name() const {
-	return NAME;
+	return TOOL_NAME;
 }
 
 String QUORLToolAddResource::get_description() const {
-	return fill_shared_texts(DESCRIPTION);
+	return TOOL_DESCRIPTION;
 }
 
 TypedArray<QUORLToolParameter> QUORLToolAddResource::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(PROPERTY_PATH)->set_required()->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
-	parameters.push_back(make_parameter(RESOURCE)->set_required()->set_description(fill_shared_texts(RESOURCE_DESCRIPTION)));
-	parameters.push_back(make_parameter(RESOURCE_PROPERTIES)->set_description(fill_shared_texts(RESOURCE_PROPERTIES_DESCRIPTION)));
+	parameters.push_back(make_parameter(PROPERTY_PATH)->set_required()->set_description(PROPERTY_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(RESOURCE)->set_required()->set_description(RESOURCE_DESCRIPTION));
+	parameters.push_back(make_parameter(RESOURCE_PROPERTIES)->set_description(RESOURCE_PROPERTIES_DESCRIPTION));
 	return parameters;
 }
 
@@ -87,139 +111,110 @@ Ref<Resource> QUORLToolAddResource::load_resource_reference(const String &p_path
 	return ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_REUSE);
 }
 
+Ref<QUORLToolCallResult> QUORLToolAddResource::set_new_resource_property(const Ref<Resource> &p_resource, const String &p_class_name, const String &p_key,
+		const String &p_value_text) const {
+	if (!p_value_text.begins_with(RESOURCE_MARKER)) {
+		// A value of another type would reach the file converted (text that does not parse as 0 or null).
+		Variant value;
+		const Ref<QUORLToolCallResult> type_check = check_property_value(p_resource.ptr(), p_key, UtilityFunctions::str_to_var(p_value_text), value);
+		if (type_check->is_error()) {
+			return type_check;
+		}
+		p_resource->set(p_key, value);
+		logger->log_info(vformat(LOG_PROPERTY_SET, p_class_name, p_key, UtilityFunctions::var_to_str(value)), true);
+		return Ref<QUORLToolCallResult>();
+	}
+	const String path = p_value_text.trim_prefix(RESOURCE_MARKER);
+	const Ref<Resource> loaded = load_resource_reference(path);
+	if (loaded.is_null()) {
+		return make_resource_load_error(path);
+	}
+	Variant value;
+	const Ref<QUORLToolCallResult> type_check = check_property_value(p_resource.ptr(), p_key, loaded, value);
+	if (type_check->is_error()) {
+		return type_check;
+	}
+	p_resource->set(p_key, value);
+	logger->log_info(vformat(LOG_PROPERTY_LOADED, p_class_name, p_key, loaded->get_class(), loaded->get_path()), true);
+	return Ref<QUORLToolCallResult>();
+}
+
+Ref<QUORLToolCallResult> QUORLToolAddResource::create_resource(const String &p_class_name, const Dictionary &p_properties, Ref<Resource> &r_resource) const {
+	const Ref<QUORLToolCallResult> type_check = validate_resource_type(p_class_name);
+	if (type_check->is_error()) {
+		return type_check;
+	}
+	const Variant instance = ClassDBSingleton::get_singleton()->instantiate(p_class_name);
+	Object *object = instance;
+	r_resource = instance;
+	if (r_resource.is_null()) {
+		// A reference-counted instance goes with the variant; any other object is freed here.
+		if (object != nullptr && Object::cast_to<RefCounted>(object) == nullptr) {
+			memdelete(object);
+		}
+		return make_resource_type_not_instantiable_error(p_class_name);
+	}
+	const Array keys = p_properties.keys();
+	for (int64_t i = 0; i < keys.size(); i++) {
+		const Ref<QUORLToolCallResult> refused = set_new_resource_property(r_resource, p_class_name, keys[i], p_properties[keys[i]]);
+		if (refused.is_valid()) {
+			return refused;
+		}
+	}
+	return Ref<QUORLToolCallResult>();
+}
+
 Ref<QUORLToolCallResult> QUORLToolAddResource::execute(const Dictionary &p_arguments) {
 	const String node_path = p_arguments[NODE_PATH];
 	const String property_path = p_arguments[PROPERTY_PATH];
 	const String source = p_arguments[RESOURCE];
 	Dictionary properties;
-
-	if (p_arguments.has(RESOURCE_PROPERTIES)) {
-		const Variant argument = p_arguments[RESOURCE_PROPERTIES];
-		if (argument.get_type() == Variant::STRING) {
-			const Variant parsed = JSON::parse_string(argument);
-			if (parsed.get_type() != Variant::DICTIONARY) {
-				return make_error_result(String(RESOURCE_PROPERTIES) + String(PROPERTIES_NOT_OBJECT_TEXT));
-			}
-			properties = parsed;
-		} else if (argument.get_type() == Variant::DICTIONARY) {
-			properties = argument;
-		} else {
-			return make_error_result(String(RESOURCE_PROPERTIES) + String(PROPERTIES_WRONG_TYPE_TEXT));
-		}
+	if (const Ref<QUORLToolCallResult> refused = read_resource_properties(p_arguments, properties); refused.is_valid()) {
+		return refused;
 	}
-	// Value texts go through str_to_var, which must not build objects, load files or recurse without end.
-	const Array keys = properties.keys();
-	for (int64_t i = 0; i < keys.size(); i++) {
-		if (is_protected_property(keys[i])) {
-			return make_protected_property_error(keys[i]);
-		}
-		const Ref<QUORLToolCallResult> form_check = check_value_text_form(properties[keys[i]]);
-		if (form_check->is_error()) {
-			return form_check;
-		}
+	if (const Ref<QUORLToolCallResult> refused = check_property_texts(properties); refused.is_valid()) {
+		return refused;
 	}
 
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_property(node_path, property_path);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *node = find_node_by_path(root, node_path);
-	if (node == nullptr) {
-		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
-	}
-	const PackedStringArray parts = property_path.split(PROPERTY_PATH_SEPARATOR, true, 0);
-	for (const String &part : parts) {
-		if (is_protected_property(part)) {
-			return make_protected_property_error(part);
-		}
-	}
-	const String property = parts[parts.size() - 1];
-	Object *owner = resolve_property_path(node, parts.slice(0, parts.size() - 1));
-	if (owner == nullptr) {
-		return make_property_not_found_error(property_path, node_path);
-	}
+	Object *owner = edit.get_property_owner();
+	const String property = edit.get_property();
 
 	const bool loads = source.begins_with(RESOURCE_MARKER);
+	const String load_path = source.trim_prefix(RESOURCE_MARKER);
 	Ref<Resource> resource;
 	if (loads) {
-		const String path = source.trim_prefix(RESOURCE_MARKER);
-		resource = load_resource_reference(path);
+		resource = load_resource_reference(load_path);
 		if (resource.is_null()) {
-			return make_resource_load_error(path);
+			return make_resource_load_error(load_path);
 		}
-	} else {
-		const Ref<QUORLToolCallResult> type_check = validate_resource_type(source);
-		if (type_check->is_error()) {
-			return type_check;
-		}
-		const Variant instance = ClassDBSingleton::get_singleton()->instantiate(source);
-		Object *object = instance;
-		resource = instance;
-		if (resource.is_null()) {
-			// A reference-counted instance goes with the variant; any other object is freed here.
-			if (object != nullptr && Object::cast_to<RefCounted>(object) == nullptr) {
-				memdelete(object);
-			}
-			return make_resource_type_not_instantiable_error(source);
-		}
-
-		for (int64_t i = 0; i < keys.size(); i++) {
-			const String key = keys[i];
-			const String value_text = properties[keys[i]];
-			if (value_text.begins_with(RESOURCE_MARKER)) {
-				const String path = value_text.trim_prefix(RESOURCE_MARKER);
-				const Ref<Resource> loaded = load_resource_reference(path);
-				if (loaded.is_null()) {
-					return make_resource_load_error(path);
-				}
-				Variant value;
-				const Ref<QUORLToolCallResult> type_check = check_property_value(resource.ptr(), key, loaded, value);
-				if (type_check->is_error()) {
-					return type_check;
-				}
-				resource->set(key, value);
-				logger->log_info(String(LOG_SUB_CLASS) + source + String(LOG_SUB_KEY) + key + String(LOG_SUB_LOADED_CLASS) + loaded->get_class() +
-								String(LOG_SUB_LOADED_PATH) + loaded->get_path() + String(LOG_SUB_LOADED_END),
-						true);
-			} else {
-				// A value of another type would reach the file converted (text that does not parse as 0 or null).
-				Variant value;
-				const Ref<QUORLToolCallResult> type_check = check_property_value(resource.ptr(), key, UtilityFunctions::str_to_var(value_text), value);
-				if (type_check->is_error()) {
-					return type_check;
-				}
-				resource->set(key, value);
-				logger->log_info(String(LOG_SUB_CLASS) + source + String(LOG_SUB_KEY) + key + String(LOG_SUB_VALUE) + UtilityFunctions::var_to_str(value), true);
-			}
-		}
+	} else if (const Ref<QUORLToolCallResult> refused = create_resource(source, properties, resource); refused.is_valid()) {
+		return refused;
 	}
 
 	// The owner must list the property and must hold the resource afterwards; otherwise nothing is kept.
 	if (!has_listed_property(owner, property)) {
 		return make_property_not_found_error(property, node_path);
 	}
-	if (!is_saved_with_scene(root, node)) {
-		return make_instanced_node_error(node_path);
+	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unsaved(); refused.is_valid()) {
+		return refused;
 	}
 	const Variant previous = owner->get(property);
 	owner->set(property, resource);
 	if (!holds_object(owner->get(property), resource.ptr())) {
 		owner->set(property, previous);
-		return make_error_result(String(NOT_TAKEN_TEXT) + property_path + String(NOT_TAKEN_NODE_TEXT) + node_path);
+		return make_error_result(vformat(NOT_TAKEN_TEXT, property_path, node_path));
 	}
 
 	if (loads) {
-		logger->log_info(String(LOG_LOADED_NODE) + node_path + String(LOG_LOADED_PROPERTY) + property_path + String(LOG_LOADED_PATH) +
-						source.trim_prefix(RESOURCE_MARKER),
-				true);
+		logger->log_info(vformat(LOG_LOADED_ASSIGNED, node_path, property_path, load_path), true);
 		return make_success_result(LOADED_ASSIGNED_TEXT);
 	}
-	logger->log_info(String(LOG_NEW_NODE) + node_path + String(LOG_NEW_PROPERTY) + property_path + String(LOG_NEW_CLASS) + source, true);
-	const Ref<QUORLToolCallResult> saved = save_edited_scene();
-	if (saved->is_error()) {
-		return saved;
-	}
-	return make_success_result(CREATED_ASSIGNED_TEXT);
+	logger->log_info(vformat(LOG_CREATED_ASSIGNED, node_path, property_path, source), true);
+	return edit.save(CREATED_ASSIGNED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolAddResource)

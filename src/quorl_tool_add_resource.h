@@ -15,10 +15,18 @@ class QUORLToolAddResource : public QUORLBaseTool {
 
 	Ref<QUORLLogger> logger;
 
+	// Sets a property of a new resource of the class from a value text (load: for a resource of the project); null
+	// when it is set, otherwise the error.
+	Ref<QUORLToolCallResult> set_new_resource_property(const Ref<Resource> &p_resource, const String &p_class_name, const String &p_key,
+			const String &p_value_text) const;
+	// A new resource of the class into r_resource, with its properties set; null when all went well, otherwise the error.
+	Ref<QUORLToolCallResult> create_resource(const String &p_class_name, const Dictionary &p_properties, Ref<Resource> &r_resource) const;
+
 protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "add_resource";
 	static constexpr const char *RESOURCE = "resource";
 	static constexpr const char *RESOURCE_PROPERTIES = "resource_properties";
 	static constexpr const char *LOGGER_NAME = "AddResource";

@@ -1,8 +1,8 @@
 #include "quorl_tool_add_scene.h"
 
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
@@ -19,7 +19,6 @@ namespace {
 const char *INCLUDES_EDITED_SCENE_TEXT = "%s is, instances or inherits the edited scene %s: a scene cannot hold an instance of itself, and the "
 										 "scene could not be saved any more. Nothing was changed.";
 
-const char *TOOL_NAME = "add_scene";
 const char *TOOL_DESCRIPTION = "Adds an instance of a scene file (a .tscn or .scn of the project) as a new child of a node of the "
 							   "scene open in the editor, then saves the scene. The nodes inside the instance come from the "
 							   "scene file and stay linked to it.";
@@ -28,8 +27,8 @@ const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file to instance
 const char *NODE_NAME_DESCRIPTION = "Name of the new instance node; no other child of the parent may have it.";
 
 const char *NOT_INSTANTIABLE_TEXT = "The scene file loads but gives no node to instance (it may be empty, broken or depend on "
-									"missing files); nothing was changed. Give the ";
-const char *NOT_INSTANTIABLE_END_TEXT = " of a scene that the editor opens without errors, or repair this one first: ";
+									"missing files); nothing was changed. Give the %s of a scene that the editor opens without "
+									"errors, or repair this one first: %s";
 const char *ADDED_TEXT = "Scene instance added and the scene saved.";
 
 // Whether the scene is the one at p_path, or instances or inherits it at any depth.
@@ -89,14 +88,11 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
 	}
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(parent_path, QUORLSceneEdit::NO_NODE_AT_PATH);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *parent = find_node_by_path(root, parent_path);
-	if (parent == nullptr) {
-		return explain_missing_node(root, parent_path, make_missing_node_error(parent_path));
-	}
+	Node *parent = edit.get_node();
 	if (has_owned_child_named(parent, node_name)) {
 		return make_child_name_taken_error();
 	}
@@ -104,10 +100,10 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	if (scene.is_null()) {
 		return make_not_packed_scene_error(scene_path);
 	}
-	if (!is_saved_with_scene(root, parent)) {
-		return make_instanced_node_error(parent_path);
+	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unsaved(); refused.is_valid()) {
+		return refused;
 	}
-	const String edited_path = root->get_scene_file_path();
+	const String edited_path = edit.get_root()->get_scene_file_path();
 	std::vector<String> visited;
 	if (!edited_path.is_empty() && includes_scene(scene, edited_path, visited)) {
 		return make_error_result(vformat(INCLUDES_EDITED_SCENE_TEXT, scene_path, edited_path));
@@ -115,17 +111,12 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 
 	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
 	if (instance == nullptr) {
-		return make_error_result(String(NOT_INSTANTIABLE_TEXT) + String(SCENE_PATH) + String(NOT_INSTANTIABLE_END_TEXT) + scene_path);
+		return make_error_result(vformat(NOT_INSTANTIABLE_TEXT, SCENE_PATH, scene_path));
 	}
 	instance->set_name(node_name);
 	parent->add_child(instance, false, Node::INTERNAL_MODE_DISABLED);
-	instance->set_owner(root);
-
-	Ref<QUORLToolCallResult> saved = save_edited_scene();
-	if (saved->is_error()) {
-		return saved;
-	}
-	return make_success_result(ADDED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	instance->set_owner(edit.get_root());
+	return edit.save(ADDED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolAddScene)

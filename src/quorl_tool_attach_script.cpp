@@ -1,9 +1,9 @@
 #include "quorl_tool_attach_script.h"
 
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
@@ -17,16 +17,14 @@ const char *TOOL_DESCRIPTION = "Gives a node of the edited scene a script file a
 							   "does not exist yet, a starter GDScript file (extends Node, with an empty _ready) is written first; "
 							   "use create_script beforehand to choose its text.";
 const char *NODE_PATH_DESCRIPTION = "Path of the node in the edited scene, from its root (e.g. Player/Sprite), or the root's name.";
-const char *SCRIPT_PATH = "script_path";
 const char *SCRIPT_PATH_DESCRIPTION = "Project path of the script file, beginning with res:// and ending in .gd (e.g. res://player.gd).";
-const char *SCRIPT_PATH_LABEL = "script_path";
 const char *STARTER_TEXT = "extends Node\n\n\n# Called when the node enters the scene tree for the first time.\nfunc _ready():\n\tpass\n";
 const char *SCRIPT_EXTENSION = "gd";
 const char *NEW_FILE_NOT_GD_TEXT = "There is no file at %s, and a new script file can only be a GDScript file: give a path ending in .gd, "
 								   "or create the file first with create_script.";
-const char *NOT_A_SCRIPT_TEXT = "This file is not a script, so it cannot be attached to a node (a script is a .gd file, for example): ";
+const char *NOT_A_SCRIPT_TEXT = "This file is not a script, so it cannot be attached to a node (a script is a .gd file, for example): %s";
 const char *NOT_WRITTEN_TEXT = "The starter script could not be written in full (the disk may be full, or the folder write-protected); "
-							   "nothing was kept: ";
+							   "nothing was kept: %s";
 const char *ATTACHED_TEXT = "Script attached to the node; the scene was saved.";
 const char *CREATED_AND_ATTACHED_TEXT = "Script file created with a starter text and attached to the node; the scene was saved.";
 
@@ -35,6 +33,38 @@ void remove_written(const String &p_path, bool p_written) {
 	if (p_written && FileAccess::file_exists(p_path)) {
 		DirAccess::remove_absolute(p_path);
 	}
+}
+
+// Null when the existing file is a script; otherwise the error, before the node or a file changes.
+Ref<QUORLToolCallResult> refuse_non_script(const String &p_path) {
+	const Ref<Resource> resource = ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_REUSE);
+	if (resource.is_null()) {
+		return make_not_script_error(p_path);
+	}
+	if (Object::cast_to<Script>(resource.ptr()) == nullptr) {
+		return make_error_result(vformat(NOT_A_SCRIPT_TEXT, p_path));
+	}
+	return Ref<QUORLToolCallResult>();
+}
+
+// Writes the starter text to a new GDScript file: null once the file holds it, otherwise the error (nothing kept).
+Ref<QUORLToolCallResult> write_starter_script(const String &p_path) {
+	if (p_path.get_extension().to_lower() != SCRIPT_EXTENSION) {
+		return make_error_result(vformat(NEW_FILE_NOT_GD_TEXT, p_path));
+	}
+	ensure_parent_directory(p_path);
+	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::WRITE);
+	if (file.is_null()) {
+		return make_file_write_error(p_path);
+	}
+	file->store_string(STARTER_TEXT);
+	file->close();
+	if (FileAccess::get_file_as_string(p_path) != String(STARTER_TEXT)) {
+		remove_written(p_path, true);
+		return make_error_result(vformat(NOT_WRITTEN_TEXT, p_path));
+	}
+	refresh_filesystem();
+	return Ref<QUORLToolCallResult>();
 }
 
 } // namespace
@@ -58,46 +88,20 @@ Ref<QUORLToolCallResult> QUORLToolAttachScript::execute(const Dictionary &p_argu
 	const String node_path = p_arguments[NODE_PATH];
 	const String script_path = p_arguments[SCRIPT_PATH];
 	if (is_invalid_project_path(script_path)) {
-		return make_invalid_path_error(script_path, SCRIPT_PATH_LABEL);
+		return make_invalid_path_error(script_path, SCRIPT_PATH);
 	}
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(node_path);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *node = find_node_by_path(root, node_path);
-	if (node == nullptr) {
-		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
-	}
-	if (!is_saved_with_scene(root, node)) {
-		return make_instanced_node_error(node_path);
+	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unsaved(); refused.is_valid()) {
+		return refused;
 	}
 
 	const bool existed = FileAccess::file_exists(script_path);
-	if (existed) {
-		// Only a script is attached; anything else is refused before the node or a file changes.
-		const Ref<Resource> resource = ResourceLoader::get_singleton()->load(script_path, String(), ResourceLoader::CACHE_MODE_REUSE);
-		if (resource.is_null()) {
-			return make_not_script_error(script_path);
-		}
-		if (Object::cast_to<Script>(resource.ptr()) == nullptr) {
-			return make_error_result(String(NOT_A_SCRIPT_TEXT) + script_path);
-		}
-	} else {
-		if (script_path.get_extension().to_lower() != SCRIPT_EXTENSION) {
-			return make_error_result(vformat(NEW_FILE_NOT_GD_TEXT, script_path));
-		}
-		ensure_parent_directory(script_path);
-		Ref<FileAccess> file = FileAccess::open(script_path, FileAccess::WRITE);
-		if (file.is_null()) {
-			return make_file_write_error(script_path);
-		}
-		file->store_string(STARTER_TEXT);
-		file->close();
-		if (FileAccess::get_file_as_string(script_path) != String(STARTER_TEXT)) {
-			remove_written(script_path, true);
-			return make_error_result(String(NOT_WRITTEN_TEXT) + script_path);
-		}
-		refresh_filesystem();
+	const Ref<QUORLToolCallResult> file_error = existed ? refuse_non_script(script_path) : write_starter_script(script_path);
+	if (file_error.is_valid()) {
+		return file_error;
 	}
 
 	const Ref<Script> script = ResourceLoader::get_singleton()->load(script_path, String(), ResourceLoader::CACHE_MODE_REUSE);
@@ -105,13 +109,8 @@ Ref<QUORLToolCallResult> QUORLToolAttachScript::execute(const Dictionary &p_argu
 		remove_written(script_path, !existed);
 		return make_not_script_error(script_path);
 	}
-	node->set_script(script);
-	// The editor's save does not tell whether the file was written; the helper reads the file back.
-	const Ref<QUORLToolCallResult> saved = save_edited_scene();
-	if (saved->is_error()) {
-		return saved;
-	}
-	return make_success_result(existed ? ATTACHED_TEXT : CREATED_AND_ATTACHED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	edit.get_node()->set_script(script);
+	return edit.save(existed ? ATTACHED_TEXT : CREATED_AND_ATTACHED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolAttachScript)

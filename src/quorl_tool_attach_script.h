@@ -14,6 +14,7 @@ protected:
 
 public:
 	static constexpr const char *TOOL_NAME = "attach_script";
+	static constexpr const char *SCRIPT_PATH = "script_path";
 
 	String get_name() const override;
 	String get_description() const override;

@@ -1,20 +1,17 @@
 #include "quorl_tool_create_scene.h"
 
 #include "quorl_saved_file_check.h"
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
-#include "quorl_tool_open_scene.h"
 
-#include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
-#include <godot_cpp/classes/ref_counted.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/resource_saver.hpp>
-#include <godot_cpp/core/memory.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
 namespace godot {
@@ -22,19 +19,44 @@ namespace godot {
 namespace {
 
 const char *NOT_WRITTEN_TEXT = "the file does not hold the scene after saving (the disk may be full, or the folder write-protected); nothing was kept";
-const char *NOT_OPENED_TEXT = "The scene was created and saved to %s, but the editor did not open it; open it with %s.";
+const char *NOT_OPENED_TEXT = "The scene was created and saved to %s, but the editor did not open it; open it with open_scene.";
 
 const char *TOOL_DESCRIPTION = "Creates a new scene file whose only node is a root of the given class and name, saves it and opens "
 							   "it in the editor (it becomes the scene that the other tools work on). Missing folders are "
 							   "created; an existing file is never overwritten.";
 const char *SCENE_PATH_DESCRIPTION = "Project path of the new scene file, beginning with res:// and ending in .tscn (e.g. res://scenes/level.tscn).";
-const char *ROOT_NODE_TYPE = "root_node_type";
 const char *ROOT_NODE_TYPE_DESCRIPTION = "Engine class of the root node, case-sensitive (e.g. Node2D for a 2D scene, Node3D for a "
 										 "3D scene, Control for a user interface).";
-const char *ROOT_NODE_NAME = "root_node_name";
 const char *ROOT_NODE_NAME_DESCRIPTION = "Name of the root node (e.g. Level).";
 
 const char *CREATED_TEXT = "Scene created, saved and opened in the editor.";
+
+// Saves the scene to its new file and reads it back: null when the file holds it, otherwise the error (the file
+// is then removed).
+Ref<QUORLToolCallResult> write_scene_file(const Ref<PackedScene> &p_scene, const String &p_path) {
+	ensure_parent_directory(p_path);
+	const Error save_error = ResourceSaver::get_singleton()->save(p_scene, p_path, ResourceSaver::FLAG_NONE);
+	if (save_error != OK) {
+		return make_scene_save_error(p_path, UtilityFunctions::error_string(save_error));
+	}
+	// The editor's file writes report no failure of their own: the file itself tells.
+	const Ref<PackedScene> written = ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_IGNORE);
+	if (written.is_null() || !scene_states_match(p_scene->get_state(), written->get_state())) {
+		if (FileAccess::file_exists(p_path)) {
+			DirAccess::remove_absolute(p_path);
+		}
+		return make_scene_save_error(p_path, NOT_WRITTEN_TEXT);
+	}
+	return Ref<QUORLToolCallResult>();
+}
+
+// Opens the scene in the editor; whether it is the edited scene afterwards tells whether that worked.
+bool open_in_editor(const String &p_path) {
+	EditorInterface *editor_interface = EditorInterface::get_singleton();
+	editor_interface->open_scene_from_path(p_path);
+	Node *edited = editor_interface->get_edited_scene_root();
+	return edited != nullptr && edited->get_scene_file_path() == ProjectSettings::get_singleton()->localize_path(p_path).simplify_path();
+}
 
 } // namespace
 
@@ -70,18 +92,11 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 		return type_check;
 	}
 
-	const Variant created = ClassDBSingleton::get_singleton()->instantiate(root_type);
-	Object *created_object = created;
-	Node *root = Object::cast_to<Node>(created_object);
+	Node *root = instantiate_node(root_type);
 	if (root == nullptr) {
-		// A plain object that is not reference-counted would otherwise stay behind.
-		if (created_object != nullptr && Object::cast_to<RefCounted>(created_object) == nullptr) {
-			memdelete(created_object);
-		}
 		return make_node_type_not_instantiable_error(root_type);
 	}
 	root->set_name(root_name);
-
 	Ref<PackedScene> scene;
 	scene.instantiate();
 	const Error pack_error = scene->pack(root);
@@ -90,29 +105,14 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 		return make_scene_pack_error(UtilityFunctions::error_string(pack_error));
 	}
 
-	ensure_parent_directory(scene_path);
-	const Error save_error = ResourceSaver::get_singleton()->save(scene, scene_path, ResourceSaver::FLAG_NONE);
-	if (save_error != OK) {
-		return make_scene_save_error(scene_path, UtilityFunctions::error_string(save_error));
+	if (const Ref<QUORLToolCallResult> refused = write_scene_file(scene, scene_path); refused.is_valid()) {
+		return refused;
 	}
-
-	// The editor's file writes report no failure of their own: the file itself tells.
-	const Ref<PackedScene> written = ResourceLoader::get_singleton()->load(scene_path, String(), ResourceLoader::CACHE_MODE_IGNORE);
-	if (written.is_null() || !scene_states_match(scene->get_state(), written->get_state())) {
-		if (FileAccess::file_exists(scene_path)) {
-			DirAccess::remove_absolute(scene_path);
-		}
-		return make_scene_save_error(scene_path, NOT_WRITTEN_TEXT);
-	}
-
 	refresh_filesystem();
-	EditorInterface *editor_interface = EditorInterface::get_singleton();
-	editor_interface->open_scene_from_path(scene_path);
-	Node *edited = editor_interface->get_edited_scene_root();
-	if (edited == nullptr || edited->get_scene_file_path() != ProjectSettings::get_singleton()->localize_path(scene_path).simplify_path()) {
-		return make_error_result(vformat(NOT_OPENED_TEXT, scene_path, QUORLToolOpenScene::TOOL_NAME));
+	if (!open_in_editor(scene_path)) {
+		return make_error_result(vformat(NOT_OPENED_TEXT, scene_path));
 	}
-	return make_success_result(CREATED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(CREATED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolCreateScene)

@@ -13,8 +13,9 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	// Other tools' messages name this tool too.
 	static constexpr const char *TOOL_NAME = "create_scene";
+	static constexpr const char *ROOT_NODE_TYPE = "root_node_type";
+	static constexpr const char *ROOT_NODE_NAME = "root_node_name";
 
 	String get_name() const override;
 	String get_description() const override;

@@ -16,10 +16,18 @@ const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file, beginning 
 
 const char *SCENE_ENDINGS[] = { ".tscn", ".scn", ".escn" };
 const char *NOT_SCENE_TEXT = "Only scene files can be deleted with this tool: the path must end in .tscn, .scn or .escn.";
-const char *REMOVE_FAILED_TEXT = "Could not delete the scene file ";
-const char *REMOVE_FAILED_REASON_TEXT = ": ";
-const char *REMOVE_FAILED_END_TEXT = ". The file is still there; check that it and its folder are writable, then try again.";
+const char *REMOVE_FAILED_TEXT = "Could not delete the scene file %s: %s. The file is still there; check that it and its folder are "
+								 "writable, then try again.";
 const char *DELETED_TEXT = "Scene file deleted.";
+
+bool is_scene_file(const String &p_path) {
+	for (const char *ending : SCENE_ENDINGS) {
+		if (p_path.ends_with(ending)) {
+			return true;
+		}
+	}
+	return false;
+}
 
 } // namespace
 
@@ -45,21 +53,16 @@ Ref<QUORLToolCallResult> QUORLToolDeleteScene::execute(const Dictionary &p_argum
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
 	}
-	bool is_scene_file = false;
-	for (const char *ending : SCENE_ENDINGS) {
-		is_scene_file = is_scene_file || scene_path.ends_with(ending);
-	}
-	if (!is_scene_file) {
+	if (!is_scene_file(scene_path)) {
 		return make_error_result(NOT_SCENE_TEXT);
 	}
 
 	const Error remove_error = DirAccess::remove_absolute(scene_path);
 	if (remove_error != OK) {
-		return make_error_result(String(REMOVE_FAILED_TEXT) + scene_path + String(REMOVE_FAILED_REASON_TEXT) + UtilityFunctions::error_string(remove_error) +
-				String(REMOVE_FAILED_END_TEXT));
+		return make_error_result(vformat(REMOVE_FAILED_TEXT, scene_path, UtilityFunctions::error_string(remove_error)));
 	}
 	refresh_filesystem();
-	return make_success_result(DELETED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(DELETED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolDeleteScene)

@@ -13,7 +13,6 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	// Other tools' messages name this tool too.
 	static constexpr const char *TOOL_NAME = "delete_scene";
 
 	String get_name() const override;

@@ -1,8 +1,8 @@
 #include "quorl_tool_duplicate_node.h"
 
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/node_path.hpp>
 
@@ -10,16 +10,15 @@ namespace godot {
 
 namespace {
 
-const char *NAME = "duplicate_node";
-const char *DESCRIPTION = "Copies a node, with its children, scripts, groups and signal connections, under the same parent and gives the copy a new name, then saves the scene. "
-						  "The answer gives the copy's final name (the engine changes it when a sibling already has it).";
+const char *TOOL_DESCRIPTION = "Copies a node, with its children, scripts, groups and signal connections, under the same parent and gives the copy a new name, then saves the scene. "
+							   "The answer gives the copy's final name (the engine changes it when a sibling already has it).";
 const char *NODE_PATH_DESCRIPTION = "Path of the node to copy, relative to the scene root (e.g. \"Enemies/Enemy\"). The scene root cannot be copied.";
 const char *NEW_NAME_DESCRIPTION = "Name of the copy (e.g. \"Enemy2\").";
 // Signals, groups, scripts and instancing: the engine's default set.
 const int DUPLICATE_FLAGS = Node::DUPLICATE_SIGNALS | Node::DUPLICATE_GROUPS | Node::DUPLICATE_SCRIPTS | Node::DUPLICATE_USE_INSTANTIATION;
 const char *ROOT_TEXT = "The scene root cannot be duplicated; duplicate one of its children instead.";
 const char *COPY_FAILED_TEXT = "The engine could not duplicate this node; nothing was changed.";
-const char *DUPLICATED_TEXT = "Node duplicated and the scene saved. The copy is named ";
+const char *DUPLICATED_TEXT = "Node duplicated and the scene saved. The copy is named %s";
 
 // The engine's copy leaves the copied children without an owner, so a saved scene would drop them:
 // each copy whose original belongs to the scene belongs to it too.
@@ -40,11 +39,11 @@ void own_copied_children(const Node *p_original, Node *p_copy, Node *p_root) {
 } // namespace
 
 String QUORLToolDuplicateNode::get_name() const {
-	return NAME;
+	return TOOL_NAME;
 }
 
 String QUORLToolDuplicateNode::get_description() const {
-	return DESCRIPTION;
+	return TOOL_DESCRIPTION;
 }
 
 TypedArray<QUORLToolParameter> QUORLToolDuplicateNode::get_parameters() const {
@@ -58,19 +57,16 @@ Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arg
 	const String node_path = p_arguments[NODE_PATH];
 	const String new_name = p_arguments[NEW_NAME];
 
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(node_path);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *node = find_node_by_path(root, node_path);
-	if (node == nullptr) {
-		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
-	}
-	if (node == root) {
+	if (edit.is_root()) {
 		return make_error_result(ROOT_TEXT);
 	}
-	if (!is_saved_with_scene(root, node->get_parent())) {
-		return make_instanced_node_error(node_path);
+	Node *node = edit.get_node();
+	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unsaved(node->get_parent(), node_path); refused.is_valid()) {
+		return refused;
 	}
 	Node *copy = node->duplicate(DUPLICATE_FLAGS);
 	if (copy == nullptr) {
@@ -78,14 +74,10 @@ Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arg
 	}
 
 	node->get_parent()->add_child(copy, false, Node::INTERNAL_MODE_DISABLED);
-	copy->set_owner(root);
-	own_copied_children(node, copy, root);
+	copy->set_owner(edit.get_root());
+	own_copied_children(node, copy, edit.get_root());
 	copy->set_name(new_name);
-	const Ref<QUORLToolCallResult> saved = save_edited_scene();
-	if (saved->is_error()) {
-		return saved;
-	}
-	return make_success_result(String(DUPLICATED_TEXT) + String(copy->get_name()));
+	return edit.save(vformat(DUPLICATED_TEXT, copy->get_name()));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolDuplicateNode)

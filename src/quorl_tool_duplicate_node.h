@@ -13,6 +13,7 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "duplicate_node";
 	static constexpr const char *NEW_NAME = "new_name";
 
 	String get_name() const override;

@@ -1,8 +1,8 @@
 #include "quorl_tool_move_node.h"
 
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/node_path.hpp>
 
@@ -22,32 +22,50 @@ void collect_owned_branch(Node *p_node, Node *p_owner, std::vector<Node *> &r_no
 	}
 }
 
-} // namespace
-
-namespace {
-
-const char *NAME = "move_node";
-const char *DESCRIPTION = "Moves a node, with its children, under another parent node in the scene open in the editor (it becomes the new parent's last child), then saves the scene. "
-						  "The answer gives the node's new path.";
+const char *TOOL_DESCRIPTION = "Moves a node, with its children, under another parent node in the scene open in the editor (it becomes the new parent's last child), then saves the scene. "
+							   "The answer gives the node's new path.";
 const char *NODE_PATH_DESCRIPTION = "Path of the node to move, relative to the scene root (e.g. \"Player/Sprite\"). The scene root cannot be moved.";
 const char *NEW_PARENT_PATH_DESCRIPTION = "Path of the new parent, relative to the scene root; the root's own name moves the node directly under the root. It must not be the node itself or one of its descendants.";
 const char *KEEP_GLOBAL_TRANSFORM_DESCRIPTION = "true (the default) keeps the node where it is on screen or in the world; false keeps its local position, rotation and scale, relative to the new parent.";
 const char *ROOT_TEXT = "The scene root cannot be moved; move one of its children instead.";
-const char *SELF_PARENT_TEXT = "A node cannot become its own parent; give another ";
-const char *SELF_PARENT_END_TEXT = ".";
+const char *SELF_PARENT_TEXT = "A node cannot become its own parent; give another %s.";
 const char *SAME_PARENT_TEXT = "The node is already a child of this parent; nothing was moved.";
-const char *UNDER_ITSELF_TEXT = "A node cannot be moved under one of its own descendants; give a ";
-const char *UNDER_ITSELF_END_TEXT = " outside the node's subtree.";
-const char *MOVED_TEXT = "Node moved and the scene saved. Its new path is ";
+const char *UNDER_ITSELF_TEXT = "A node cannot be moved under one of its own descendants; give a %s outside the node's subtree.";
+const char *MOVED_TEXT = "Node moved and the scene saved. Its new path is %s";
+
+// Null when the node can go under the new parent; otherwise the error that tells why not.
+Ref<QUORLToolCallResult> refuse_new_parent(Node *p_node, Node *p_new_parent) {
+	if (p_new_parent == p_node) {
+		return make_error_result(vformat(SELF_PARENT_TEXT, QUORLToolMoveNode::NEW_PARENT_PATH));
+	}
+	if (p_node->get_parent() == p_new_parent) {
+		return make_error_result(SAME_PARENT_TEXT);
+	}
+	if (p_node->is_ancestor_of(p_new_parent)) {
+		return make_error_result(vformat(UNDER_ITSELF_TEXT, QUORLToolMoveNode::NEW_PARENT_PATH));
+	}
+	return Ref<QUORLToolCallResult>();
+}
+
+// Gives the node its new parent. Leaving the tree clears the owner of the node and of the descendants the scene
+// owned; they get it back.
+void move_owned_branch(Node *p_node, Node *p_new_parent, bool p_keep_global_transform, Node *p_root) {
+	std::vector<Node *> owned;
+	collect_owned_branch(p_node, p_root, owned);
+	p_node->reparent(p_new_parent, p_keep_global_transform);
+	for (Node *moved : owned) {
+		moved->set_owner(p_root);
+	}
+}
 
 } // namespace
 
 String QUORLToolMoveNode::get_name() const {
-	return NAME;
+	return TOOL_NAME;
 }
 
 String QUORLToolMoveNode::get_description() const {
-	return DESCRIPTION;
+	return TOOL_DESCRIPTION;
 }
 
 TypedArray<QUORLToolParameter> QUORLToolMoveNode::get_parameters() const {
@@ -63,50 +81,32 @@ Ref<QUORLToolCallResult> QUORLToolMoveNode::execute(const Dictionary &p_argument
 	const String new_parent_path = p_arguments[NEW_PARENT_PATH];
 	const bool keep_global_transform = p_arguments.get(KEEP_GLOBAL_TRANSFORM, true);
 
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(node_path);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *node = find_node_by_path(root, node_path);
-	if (node == nullptr) {
-		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
-	}
-	if (node == root) {
+	if (edit.is_root()) {
 		return make_error_result(ROOT_TEXT);
 	}
-	Node *new_parent = find_node_by_path(root, new_parent_path);
-	if (new_parent == nullptr) {
-		return explain_missing_node(root, new_parent_path, make_missing_node_error(new_parent_path));
+	const QUORLSceneEdit destination = QUORLSceneEdit::find_node(new_parent_path, QUORLSceneEdit::NO_NODE_AT_PATH);
+	if (destination.has_error()) {
+		return destination.get_error();
 	}
-	if (new_parent == node) {
-		return make_error_result(String(SELF_PARENT_TEXT) + String(NEW_PARENT_PATH) + String(SELF_PARENT_END_TEXT));
-	}
-	if (node->get_parent() == new_parent) {
-		return make_error_result(SAME_PARENT_TEXT);
-	}
-	if (node->is_ancestor_of(new_parent)) {
-		return make_error_result(String(UNDER_ITSELF_TEXT) + String(NEW_PARENT_PATH) + String(UNDER_ITSELF_END_TEXT));
+	Node *node = edit.get_node();
+	Node *new_parent = destination.get_node();
+	if (const Ref<QUORLToolCallResult> refused = refuse_new_parent(node, new_parent); refused.is_valid()) {
+		return refused;
 	}
 	// A node of an instanced scene would lose its owner on the way; under such a node it would not be saved.
-	if (node->get_owner() != root || !is_saved_with_scene(root, node)) {
-		return make_instanced_node_error(node_path);
+	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unowned(); refused.is_valid()) {
+		return refused;
 	}
-	if (!is_saved_with_scene(root, new_parent)) {
-		return make_instanced_node_error(new_parent_path);
+	if (const Ref<QUORLToolCallResult> refused = destination.refuse_unsaved(); refused.is_valid()) {
+		return refused;
 	}
 
-	// Leaving the tree clears the owner of the node and of the descendants the scene owned; they get it back.
-	std::vector<Node *> owned;
-	collect_owned_branch(node, root, owned);
-	node->reparent(new_parent, keep_global_transform);
-	for (Node *moved : owned) {
-		moved->set_owner(root);
-	}
-	const Ref<QUORLToolCallResult> saved = save_edited_scene();
-	if (saved->is_error()) {
-		return saved;
-	}
-	return make_success_result(String(MOVED_TEXT) + String(root->get_path_to(node, false)));
+	move_owned_branch(node, new_parent, keep_global_transform, edit.get_root());
+	return edit.save(vformat(MOVED_TEXT, edit.get_root()->get_path_to(node, false)));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolMoveNode)

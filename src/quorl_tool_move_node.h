@@ -13,6 +13,7 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "move_node";
 	static constexpr const char *NEW_PARENT_PATH = "new_parent_path";
 	static constexpr const char *KEEP_GLOBAL_TRANSFORM = "keep_global_transform";
 

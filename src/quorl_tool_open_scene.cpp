@@ -53,7 +53,7 @@ Ref<QUORLToolCallResult> QUORLToolOpenScene::execute(const Dictionary &p_argumen
 		const String edited = root == nullptr ? String(NO_EDITED_SCENE_TEXT) : root->get_scene_file_path();
 		return make_error_result(vformat(NOT_OPENED_TEXT, scene_path, edited));
 	}
-	return make_success_result(OPENED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(OPENED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolOpenScene)

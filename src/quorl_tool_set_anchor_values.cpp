@@ -1,9 +1,9 @@
 #include "quorl_tool_set_anchor_values.h"
 
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/control.hpp>
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 
 #include <algorithm>
@@ -12,29 +12,19 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "set_anchor_values";
 const char *TOOL_DESCRIPTION = "Sets the four anchors of a Control node (a user interface node) of the scene open in the editor "
 							   "to fractions of its parent's rectangle, from 0.0 (left or top edge) to 1.0 (right or bottom "
 							   "edge), then saves the scene. The node keeps its place on screen: its offsets are recomputed "
 							   "from the new anchors. A top value greater than the bottom value (or left greater than right) "
 							   "is swapped.";
 const char *NODE_PATH_DESCRIPTION = "Path of the Control node, relative to the scene root (e.g. \"UI/Panel\"); the root's own name names the root.";
-const char *ANCHOR_TOP = "anchor_top";
 const char *ANCHOR_TOP_DESCRIPTION = "Top anchor, from 0.0 (the parent's top edge) to 1.0 (its bottom edge).";
-const char *ANCHOR_BOTTOM = "anchor_bottom";
 const char *ANCHOR_BOTTOM_DESCRIPTION = "Bottom anchor, from 0.0 (the parent's top edge) to 1.0 (its bottom edge).";
-const char *ANCHOR_LEFT = "anchor_left";
 const char *ANCHOR_LEFT_DESCRIPTION = "Left anchor, from 0.0 (the parent's left edge) to 1.0 (its right edge).";
-const char *ANCHOR_RIGHT = "anchor_right";
 const char *ANCHOR_RIGHT_DESCRIPTION = "Right anchor, from 0.0 (the parent's left edge) to 1.0 (its right edge).";
 
-const char *RANGE_TEXT = "'";
-const char *RANGE_VALUE_TEXT = "' must be between 0.0 and 1.0 (a fraction of the parent's size); received ";
-const char *RANGE_END_TEXT = ".";
-const char *SET_TEXT = "Anchors set and the scene saved: top=";
-const char *SET_BOTTOM_TEXT = ", bottom=";
-const char *SET_LEFT_TEXT = ", left=";
-const char *SET_RIGHT_TEXT = ", right=";
+const char *RANGE_TEXT = "'%s' must be between 0.0 and 1.0 (a fraction of the parent's size); received %s.";
+const char *SET_TEXT = "Anchors set and the scene saved: top=%s, bottom=%s, left=%s, right=%s";
 
 bool is_out_of_range(float p_value) {
 	return p_value < 0.0f || p_value > 1.0f;
@@ -52,11 +42,17 @@ void apply_anchor_pair(Control *p_control, Side p_begin_side, float p_begin, Sid
 	}
 }
 
-} // namespace
-
-Ref<QUORLToolCallResult> make_anchor_range_error(const String &p_label, float p_value) {
-	return make_error_result(String(RANGE_TEXT) + p_label + String(RANGE_VALUE_TEXT) + String::num(p_value, -1) + String(RANGE_END_TEXT));
+// An anchor value as the answers write it: the shortest text of the single-precision value.
+String anchor_text(float p_value) {
+	return String::num(p_value, -1);
 }
+
+// The error for an anchor value outside 0..1, naming the parameter.
+Ref<QUORLToolCallResult> make_anchor_range_error(const String &p_label, float p_value) {
+	return make_error_result(vformat(RANGE_TEXT, p_label, anchor_text(p_value)));
+}
+
+} // namespace
 
 void apply_anchor_values(Control *p_control, float p_top, float p_bottom, float p_left, float p_right) {
 	apply_anchor_pair(p_control, SIDE_TOP, p_top, SIDE_BOTTOM, p_bottom);
@@ -95,35 +91,18 @@ Ref<QUORLToolCallResult> QUORLToolSetAnchorValues::execute(const Dictionary &p_a
 		}
 	}
 
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_saved_control(node_path);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *node = find_node_by_path(root, node_path);
-	if (node == nullptr) {
-		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
-	}
-	Control *control = Object::cast_to<Control>(node);
-	if (control == nullptr) {
-		return make_not_control_error(node->get_class());
-	}
-	if (!is_saved_with_scene(root, node)) {
-		return make_instanced_node_error(node_path);
-	}
+	Control *control = Object::cast_to<Control>(edit.get_node());
 
 	const float top = std::min(values[0], values[1]);
 	const float bottom = std::max(values[0], values[1]);
 	const float left = std::min(values[2], values[3]);
 	const float right = std::max(values[2], values[3]);
 	apply_anchor_values(control, top, bottom, left, right);
-
-	Ref<QUORLToolCallResult> saved = save_edited_scene();
-	if (saved->is_error()) {
-		return saved;
-	}
-	const String text = String(SET_TEXT) + String::num(top, -1) + String(SET_BOTTOM_TEXT) + String::num(bottom, -1) + String(SET_LEFT_TEXT) +
-			String::num(left, -1) + String(SET_RIGHT_TEXT) + String::num(right, -1);
-	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
+	return edit.save(vformat(SET_TEXT, anchor_text(top), anchor_text(bottom), anchor_text(left), anchor_text(right)));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolSetAnchorValues)

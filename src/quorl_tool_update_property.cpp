@@ -1,26 +1,24 @@
 #include "quorl_tool_update_property.h"
 
 #include "quorl_saved_file_check.h"
+#include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/resource.hpp>
-#include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
 namespace godot {
 
 namespace {
 
-const char *NAME = "update_property";
-const char *DESCRIPTION = "Sets a property of a node in the scene open in the editor from a Godot value text, saves the scene and checks that the property reads back the value sent. "
-						  "A property of a resource that the node holds is reached by joining names with \"{separator}\" (e.g. \"shape{separator}size\").";
+const char *TOOL_DESCRIPTION = "Sets a property of a node in the scene open in the editor from a Godot value text, saves the scene and checks that the property reads back the value sent. "
+							   "A property of a resource that the node holds is reached by joining names with \":\" (e.g. \"shape:size\").";
 const char *NODE_PATH_DESCRIPTION = "Path of the node, relative to the scene root (e.g. \"Player/Sprite\"); the root's own name names the root.";
 const char *PROPERTY_PATH_DESCRIPTION = "Name of the property as the engine names it (e.g. \"position\", \"text\", \"modulate\", \"theme_override_colors/font_color\"); "
-										"for a property of a resource held by the node, join the names with \"{separator}\" (e.g. \"shape{separator}size\", \"material{separator}albedo_color\").";
+										"for a property of a resource held by the node, join the names with \":\" (e.g. \"shape:size\", \"material:albedo_color\").";
 const char *VALUE_DESCRIPTION = "The new value as a Godot value text, as var_to_str writes it: 42, 1.5, true, \"quoted text\", Vector2(10, 20), Color(1, 0, 0, 1), "
-								"or {marker}res://path/to/resource.tres to assign a resource of the project. Give the property's own type (1.0, not 1, for a float property).";
+								"or load:res://path/to/resource.tres to assign a resource of the project. Give the property's own type (1.0, not 1, for a float property).";
 const char *READ_BACK_TEXT = "The property %s on node %s does not read back the value sent (the engine changed it to %s): it was set back as "
 							 "it was and nothing was saved. Send a value that the property holds as it is.";
 const char *UPDATED_TEXT = "Property set and the scene saved.";
@@ -31,21 +29,34 @@ bool reads_back(const Variant &p_read, const Variant &p_sent) {
 	return stored_values_match(p_read, p_sent);
 }
 
+// Sets the property and reads it back into r_read; when it does not hold the value as sent, sets the previous
+// value back and returns false.
+bool set_and_read_back(Object *p_owner, const String &p_property, const Variant &p_value, Variant &r_read) {
+	const Variant previous = p_owner->get(p_property);
+	p_owner->set(p_property, p_value);
+	r_read = p_owner->get(p_property);
+	if (reads_back(r_read, p_value)) {
+		return true;
+	}
+	p_owner->set(p_property, previous);
+	return false;
+}
+
 } // namespace
 
 String QUORLToolUpdateProperty::get_name() const {
-	return NAME;
+	return TOOL_NAME;
 }
 
 String QUORLToolUpdateProperty::get_description() const {
-	return fill_shared_texts(DESCRIPTION);
+	return TOOL_DESCRIPTION;
 }
 
 TypedArray<QUORLToolParameter> QUORLToolUpdateProperty::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(PROPERTY_PATH)->set_required()->set_description(fill_shared_texts(PROPERTY_PATH_DESCRIPTION)));
-	parameters.push_back(make_parameter(VALUE)->set_required()->set_description(fill_shared_texts(VALUE_DESCRIPTION)));
+	parameters.push_back(make_parameter(PROPERTY_PATH)->set_required()->set_description(PROPERTY_PATH_DESCRIPTION));
+	parameters.push_back(make_parameter(VALUE)->set_required()->set_description(VALUE_DESCRIPTION));
 	return parameters;
 }
 
@@ -58,25 +69,12 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	if (form_check->is_error()) {
 		return form_check;
 	}
-	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
-	if (root == nullptr) {
-		return make_no_open_scene_error();
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_property(node_path, property_path);
+	if (edit.has_error()) {
+		return edit.get_error();
 	}
-	Node *node = find_node_by_path(root, node_path);
-	if (node == nullptr) {
-		return explain_missing_node(root, node_path, make_node_not_found_error(node_path));
-	}
-	const PackedStringArray parts = property_path.split(PROPERTY_PATH_SEPARATOR, true, 0);
-	for (const String &part : parts) {
-		if (is_protected_property(part)) {
-			return make_protected_property_error(part);
-		}
-	}
-	const String property = parts[parts.size() - 1];
-	Object *owner = resolve_property_path(node, parts.slice(0, parts.size() - 1));
-	if (owner == nullptr) {
-		return make_property_not_found_error(property_path, node_path);
-	}
+	Object *owner = edit.get_property_owner();
+	const String property = edit.get_property();
 	const Ref<QUORLToolCallResult> value_check = validate_value_text(value_text);
 	if (value_check->is_error()) {
 		return value_check;
@@ -84,8 +82,8 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	if (!has_listed_property(owner, property)) {
 		return make_property_not_found_error(property, node_path);
 	}
-	if (!is_saved_with_scene(root, node)) {
-		return make_instanced_node_error(node_path);
+	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unsaved(); refused.is_valid()) {
+		return refused;
 	}
 	Variant value;
 	const Ref<QUORLToolCallResult> type_check = check_property_value(owner, property, parse_value_text(value_text), value);
@@ -94,18 +92,11 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	}
 
 	// Only a value that the property holds as sent is saved; anything else is undone first.
-	const Variant previous = owner->get(property);
-	owner->set(property, value);
-	const Variant read = owner->get(property);
-	if (!reads_back(read, value)) {
-		owner->set(property, previous);
+	Variant read;
+	if (!set_and_read_back(owner, property, value, read)) {
 		return make_error_result(vformat(READ_BACK_TEXT, property_path, node_path, UtilityFunctions::var_to_str(read)));
 	}
-	const Ref<QUORLToolCallResult> saved = save_edited_scene(Ref<Resource>(Object::cast_to<Resource>(owner)));
-	if (saved->is_error()) {
-		return saved;
-	}
-	return make_success_result(UPDATED_TEXT);
+	return edit.save(UPDATED_TEXT, Ref<Resource>(Object::cast_to<Resource>(owner)));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolUpdateProperty)

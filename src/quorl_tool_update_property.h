@@ -13,6 +13,7 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "update_property";
 	static constexpr const char *VALUE = "value";
 
 	String get_name() const override;

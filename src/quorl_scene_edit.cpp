@@ -1,0 +1,103 @@
+#include "quorl_scene_edit.h"
+
+#include "quorl_tool_helpers.h"
+
+#include <godot_cpp/classes/class_db_singleton.hpp>
+#include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/ref_counted.hpp>
+#include <godot_cpp/core/memory.hpp>
+#include <godot_cpp/variant/packed_string_array.hpp>
+
+namespace godot {
+
+QUORLSceneEdit QUORLSceneEdit::find_node(const String &p_node_path, MissingNodeWording p_wording) {
+	QUORLSceneEdit edit;
+	edit.node_path = p_node_path;
+	edit.root = EditorInterface::get_singleton()->get_edited_scene_root();
+	if (edit.root == nullptr) {
+		edit.error = make_no_open_scene_error();
+		return edit;
+	}
+	edit.node = find_node_by_path(edit.root, p_node_path);
+	if (edit.node == nullptr) {
+		const Ref<QUORLToolCallResult> not_found =
+				p_wording == NO_NODE_AT_PATH ? make_missing_node_error(p_node_path) : make_node_not_found_error(p_node_path);
+		edit.error = explain_missing_node(edit.root, p_node_path, not_found);
+	}
+	return edit;
+}
+
+QUORLSceneEdit QUORLSceneEdit::find_saved_control(const String &p_node_path) {
+	QUORLSceneEdit edit = find_node(p_node_path);
+	if (edit.has_error()) {
+		return edit;
+	}
+	if (Object::cast_to<Control>(edit.node) == nullptr) {
+		edit.error = make_not_control_error(edit.node->get_class());
+		return edit;
+	}
+	edit.error = edit.refuse_unsaved();
+	return edit;
+}
+
+QUORLSceneEdit QUORLSceneEdit::find_property(const String &p_node_path, const String &p_property_path) {
+	QUORLSceneEdit edit = find_node(p_node_path);
+	if (edit.has_error()) {
+		return edit;
+	}
+	const PackedStringArray parts = p_property_path.split(PROPERTY_PATH_SEPARATOR, true, 0);
+	for (const String &part : parts) {
+		if (is_protected_property(part)) {
+			edit.error = make_protected_property_error(part);
+			return edit;
+		}
+	}
+	edit.property = parts[parts.size() - 1];
+	edit.property_owner = resolve_property_path(edit.node, parts.slice(0, parts.size() - 1));
+	if (edit.property_owner == nullptr) {
+		edit.error = make_property_not_found_error(p_property_path, p_node_path);
+	}
+	return edit;
+}
+
+Ref<QUORLToolCallResult> QUORLSceneEdit::refuse_unsaved(Node *p_node, const String &p_path) const {
+	if (is_saved_with_scene(root, p_node)) {
+		return Ref<QUORLToolCallResult>();
+	}
+	return make_instanced_node_error(p_path);
+}
+
+Ref<QUORLToolCallResult> QUORLSceneEdit::refuse_unsaved() const {
+	return refuse_unsaved(node, node_path);
+}
+
+Ref<QUORLToolCallResult> QUORLSceneEdit::refuse_unowned() const {
+	if (node->get_owner() != root) {
+		return make_instanced_node_error(node_path);
+	}
+	return refuse_unsaved();
+}
+
+Ref<QUORLToolCallResult> QUORLSceneEdit::save(const String &p_done_text, const Ref<Resource> &p_changed_resource) const {
+	// The editor's save does not tell whether the file was written; the helper reads the file back.
+	const Ref<QUORLToolCallResult> saved = save_edited_scene(p_changed_resource);
+	if (saved->is_error()) {
+		return saved;
+	}
+	return make_success_result(p_done_text);
+}
+
+Node *instantiate_node(const String &p_class_name) {
+	const Variant instance = ClassDBSingleton::get_singleton()->instantiate(p_class_name);
+	Object *object = instance;
+	Node *node = Object::cast_to<Node>(object);
+	// A reference-counted instance goes with the variant; any other object is freed here.
+	if (node == nullptr && object != nullptr && Object::cast_to<RefCounted>(object) == nullptr) {
+		memdelete(object);
+	}
+	return node;
+}
+
+} // namespace godot
