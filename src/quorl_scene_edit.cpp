@@ -29,6 +29,14 @@ QUORLSceneEdit QUORLSceneEdit::find_node(const String &p_node_path, MissingNodeW
 	return edit;
 }
 
+QUORLSceneEdit QUORLSceneEdit::find_parent_for(const String &p_parent_path, const String &p_child_name) {
+	QUORLSceneEdit edit = find_node(p_parent_path, NO_NODE_AT_PATH);
+	if (!edit.has_error() && has_owned_child_named(edit.node, p_child_name)) {
+		edit.error = make_child_name_taken_error();
+	}
+	return edit;
+}
+
 QUORLSceneEdit QUORLSceneEdit::find_saved_control(const String &p_node_path) {
 	QUORLSceneEdit edit = find_node(p_node_path);
 	if (edit.has_error()) {
@@ -78,6 +86,12 @@ Ref<QUORLToolCallResult> QUORLSceneEdit::refuse_unowned() const {
 		return make_instanced_node_error(node_path);
 	}
 	return refuse_unsaved();
+}
+
+void QUORLSceneEdit::add_to_scene(Node *p_child, const String &p_name) const {
+	p_child->set_name(p_name);
+	node->add_child(p_child, false, Node::INTERNAL_MODE_DISABLED);
+	p_child->set_owner(root);
 }
 
 Ref<QUORLToolCallResult> QUORLSceneEdit::save(const String &p_done_text, const Ref<Resource> &p_changed_resource) const {

@@ -36,6 +36,10 @@ public:
 	// node has that path, with the error to answer.
 	static QUORLSceneEdit find_node(const String &p_node_path, MissingNodeWording p_wording = NODE_NOT_FOUND);
 
+	// find_node for the parent of a new child named p_child_name (a path that names no node is answered as a path
+	// with no node at it); has_error() too when the parent already has a child of that name in the scene.
+	static QUORLSceneEdit find_parent_for(const String &p_parent_path, const String &p_child_name);
+
 	// find_node for a Control whose changes the scene's file holds: has_error() too when the node is no Control or
 	// lies inside an instanced scene.
 	static QUORLSceneEdit find_saved_control(const String &p_node_path);
@@ -61,6 +65,10 @@ public:
 	// Null when the scene itself owns the node that was found and its file holds it, as a node to delete or move
 	// must be; otherwise the error naming the node's path.
 	Ref<QUORLToolCallResult> refuse_unowned() const;
+
+	// Adds p_child, named p_name, as the last child of the node that was found and as a node of the scene (its root
+	// owns it), so that the next save writes it.
+	void add_to_scene(Node *p_child, const String &p_name) const;
 
 	// Saves the scene and answers p_done_text, or the error that the file does not hold the change. A changed
 	// resource that has a file of its own is written and read back too.

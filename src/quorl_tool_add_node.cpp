@@ -40,13 +40,9 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 	const String node_type = p_arguments[NODE_TYPE];
 	const String node_name = p_arguments[NODE_NAME];
 
-	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(parent_path, QUORLSceneEdit::NO_NODE_AT_PATH);
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_parent_for(parent_path, node_name);
 	if (edit.has_error()) {
 		return edit.get_error();
-	}
-	Node *parent = edit.get_node();
-	if (has_owned_child_named(parent, node_name)) {
-		return make_child_name_taken_error();
 	}
 	const Ref<QUORLToolCallResult> type_check = validate_node_type(node_type);
 	if (type_check->is_error()) {
@@ -62,9 +58,7 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 		return refused;
 	}
 
-	node->set_name(node_name);
-	parent->add_child(node, false, Node::INTERNAL_MODE_DISABLED);
-	node->set_owner(edit.get_root());
+	edit.add_to_scene(node, node_name);
 	return edit.save(ADDED_TEXT);
 }
 

@@ -58,6 +58,16 @@ bool includes_scene(const Ref<PackedScene> &p_scene, const String &p_path, std::
 	return false;
 }
 
+// Null unless the scene to add is, instances or inherits the edited scene; then the error.
+Ref<QUORLToolCallResult> refuse_edited_scene(const Ref<PackedScene> &p_scene, const String &p_scene_path, Node *p_root) {
+	const String edited_path = p_root->get_scene_file_path();
+	std::vector<String> visited;
+	if (!edited_path.is_empty() && includes_scene(p_scene, edited_path, visited)) {
+		return make_error_result(vformat(INCLUDES_EDITED_SCENE_TEXT, p_scene_path, edited_path));
+	}
+	return Ref<QUORLToolCallResult>();
+}
+
 } // namespace
 
 String QUORLToolAddScene::get_name() const {
@@ -88,13 +98,9 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
 	}
-	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(parent_path, QUORLSceneEdit::NO_NODE_AT_PATH);
+	const QUORLSceneEdit edit = QUORLSceneEdit::find_parent_for(parent_path, node_name);
 	if (edit.has_error()) {
 		return edit.get_error();
-	}
-	Node *parent = edit.get_node();
-	if (has_owned_child_named(parent, node_name)) {
-		return make_child_name_taken_error();
 	}
 	Ref<PackedScene> scene = ResourceLoader::get_singleton()->load(scene_path, String(), ResourceLoader::CACHE_MODE_REUSE);
 	if (scene.is_null()) {
@@ -103,19 +109,15 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	if (const Ref<QUORLToolCallResult> refused = edit.refuse_unsaved(); refused.is_valid()) {
 		return refused;
 	}
-	const String edited_path = edit.get_root()->get_scene_file_path();
-	std::vector<String> visited;
-	if (!edited_path.is_empty() && includes_scene(scene, edited_path, visited)) {
-		return make_error_result(vformat(INCLUDES_EDITED_SCENE_TEXT, scene_path, edited_path));
+	if (const Ref<QUORLToolCallResult> refused = refuse_edited_scene(scene, scene_path, edit.get_root()); refused.is_valid()) {
+		return refused;
 	}
 
 	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
 	if (instance == nullptr) {
 		return make_error_result(vformat(NOT_INSTANTIABLE_TEXT, SCENE_PATH, scene_path));
 	}
-	instance->set_name(node_name);
-	parent->add_child(instance, false, Node::INTERNAL_MODE_DISABLED);
-	instance->set_owner(edit.get_root());
+	edit.add_to_scene(instance, node_name);
 	return edit.save(ADDED_TEXT);
 }
 
