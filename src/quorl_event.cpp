@@ -20,7 +20,7 @@ const char *const COMPONENT_NAME = "Usage";
 
 const char *const EVENT_STARTED = "editor_started";
 const char *const EVENT_TOOL_CALL = "tool_called";
-const char *const EVENT_NAMED_ITEM = "prompt_requested";
+const char *const EVENT_PROMPT_REQUEST = "prompt_requested";
 const char *const EVENT_CLIENT_INFO = "client_info";
 const char *const EVENT_DOCK_ACTION = "dock_action";
 
@@ -31,46 +31,13 @@ const char *const KEY_TIME = "time";
 const char *const KEY_TOOL = "tool";
 const char *const KEY_SUCCESS = "success";
 const char *const KEY_DURATION = "duration_ms";
-const char *const KEY_ITEM = "prompt";
+const char *const KEY_PROMPT = "prompt";
 const char *const KEY_ACTION = "action";
 
 const char *const BATCH_TAG_KEY = "tag";
 const char *const BATCH_EVENTS_KEY = "events";
 const char *const BATCH_TAG = "quorl-godot-mcp";
 const char *const CONTENT_TYPE_HEADER = "Content-Type: application/json";
-
-// The context keys, in the order of the fields they name.
-const char *const CONTEXT_KEYS[16] = {
-	"user_id",
-	"install_id",
-	"run_id",
-	"extension_version",
-	"godot_major",
-	"godot_minor",
-	"godot_patch",
-	"godot_status",
-	"os_name",
-	"os_version",
-	"os_distribution",
-	"os_locale",
-	"os_language",
-	"processor_count",
-	"device_model",
-	"architecture",
-};
-
-// Entries of Engine::get_version_info, and methods of OS and Engine read by name.
-const char *const VERSION_INFO_KEYS[4] = { "major", "minor", "patch", "status" };
-const char *const OS_METHODS[7] = {
-	"get_name",
-	"get_version",
-	"get_distribution_name",
-	"get_locale",
-	"get_locale_language",
-	"get_processor_count",
-	"get_model_name",
-};
-const char *const ENGINE_METHOD = "get_architecture_name";
 
 // Adds the entries of p_from whose keys p_to does not have yet.
 void merge_missing(Dictionary &r_to, const Dictionary &p_from) {
@@ -122,8 +89,8 @@ void QUORLEvent::_exit_tree() {
 
 void QUORLEvent::init_identity() {
 	const String pass_phrase = get_usage_id_pass_phrase();
-	persistent_id_1 = load_or_create_id(USAGE_ID_1_PATH, pass_phrase);
-	persistent_id_2 = load_or_create_id(USAGE_ID_2_PATH, pass_phrase);
+	user_id = load_or_create_id(USAGE_USER_ID_PATH, pass_phrase);
+	install_id = load_or_create_id(USAGE_INSTALL_ID_PATH, pass_phrase);
 	run_id = generate_uuid_v7();
 }
 
@@ -131,29 +98,39 @@ void QUORLEvent::fill_context() {
 	extension_version = QUORLHTTPServer::VERSION;
 
 	const Dictionary version_info = Engine::get_singleton()->get_version_info();
-	String *engine_info[4] = { &engine_info_1, &engine_info_2, &engine_info_3, &engine_info_4 };
-	for (int i = 0; i < 4; i++) {
-		*engine_info[i] = String(version_info.get(VERSION_INFO_KEYS[i], Variant()));
-	}
+	godot_major = String(version_info.get("major", Variant()));
+	godot_minor = String(version_info.get("minor", Variant()));
+	godot_patch = String(version_info.get("patch", Variant()));
+	godot_status = String(version_info.get("status", Variant()));
 
 	OS *os = OS::get_singleton();
-	String *os_values[7] = { &os_value_1, &os_value_2, &os_value_3, &os_value_4, &os_value_5, &os_value_6, &os_value_7 };
-	for (int i = 0; i < 7; i++) {
-		*os_values[i] = String(os->call(OS_METHODS[i]));
-	}
-	engine_value = String(Engine::get_singleton()->call(ENGINE_METHOD));
+	os_name = os->get_name();
+	os_version = os->get_version();
+	os_distribution = os->get_distribution_name();
+	os_locale = os->get_locale();
+	os_language = os->get_locale_language();
+	processor_count = String::num_int64(os->get_processor_count());
+	device_model = os->get_model_name();
+	architecture = Engine::get_singleton()->get_architecture_name();
 }
 
 void QUORLEvent::add_context(Dictionary &r_properties) const {
-	const String *values[16] = {
-		&persistent_id_1, &persistent_id_2, &run_id, &extension_version,
-		&engine_info_1, &engine_info_2, &engine_info_3, &engine_info_4,
-		&os_value_1, &os_value_2, &os_value_3, &os_value_4, &os_value_5, &os_value_6, &os_value_7,
-		&engine_value
-	};
-	for (int i = 0; i < 16; i++) {
-		r_properties[CONTEXT_KEYS[i]] = *values[i];
-	}
+	r_properties["user_id"] = user_id;
+	r_properties["install_id"] = install_id;
+	r_properties["run_id"] = run_id;
+	r_properties["extension_version"] = extension_version;
+	r_properties["godot_major"] = godot_major;
+	r_properties["godot_minor"] = godot_minor;
+	r_properties["godot_patch"] = godot_patch;
+	r_properties["godot_status"] = godot_status;
+	r_properties["os_name"] = os_name;
+	r_properties["os_version"] = os_version;
+	r_properties["os_distribution"] = os_distribution;
+	r_properties["os_locale"] = os_locale;
+	r_properties["os_language"] = os_language;
+	r_properties["processor_count"] = processor_count;
+	r_properties["device_model"] = device_model;
+	r_properties["architecture"] = architecture;
 }
 
 void QUORLEvent::queue_event(const String &p_name, const Dictionary &p_properties) {
@@ -178,12 +155,12 @@ void QUORLEvent::track_tool_event(const String &p_tool_name, bool p_success, int
 	queue_event(EVENT_TOOL_CALL, properties);
 }
 
-void QUORLEvent::track_named_item_request(const String &p_item_name, bool p_success, const Dictionary &p_extra) {
+void QUORLEvent::track_prompt_request(const String &p_prompt_name, bool p_success, const Dictionary &p_extra) {
 	Dictionary properties;
-	properties[KEY_ITEM] = p_item_name;
+	properties[KEY_PROMPT] = p_prompt_name;
 	properties[KEY_SUCCESS] = p_success;
 	merge_missing(properties, p_extra);
-	queue_event(EVENT_NAMED_ITEM, properties);
+	queue_event(EVENT_PROMPT_REQUEST, properties);
 }
 
 void QUORLEvent::track_client_info(const Dictionary &p_properties) {

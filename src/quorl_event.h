@@ -35,22 +35,23 @@ public:
 
 	Ref<QUORLLogger> logger;
 
-	String persistent_id_1;
-	String persistent_id_2;
+	// The context of every event: who, which run, which plugin, engine and system.
+	String user_id;
+	String install_id;
 	String run_id;
 	String extension_version;
-	String engine_info_1;
-	String engine_info_2;
-	String engine_info_3;
-	String engine_info_4;
-	String os_value_1;
-	String os_value_2;
-	String os_value_3;
-	String os_value_4;
-	String os_value_5;
-	String os_value_6;
-	String os_value_7;
-	String engine_value;
+	String godot_major;
+	String godot_minor;
+	String godot_patch;
+	String godot_status;
+	String os_name;
+	String os_version;
+	String os_distribution;
+	String os_locale;
+	String os_language;
+	String processor_count;
+	String device_model;
+	String architecture;
 
 	uint64_t last_success_ticks = 0;
 	TypedArray<Dictionary> staged_events;
@@ -66,7 +67,7 @@ public:
 
 	void queue_event(const String &p_name, const Dictionary &p_properties);
 	void track_tool_event(const String &p_tool_name, bool p_success, int32_t p_elapsed_msec, const Dictionary &p_extra);
-	void track_named_item_request(const String &p_item_name, bool p_success, const Dictionary &p_extra);
+	void track_prompt_request(const String &p_prompt_name, bool p_success, const Dictionary &p_extra);
 	void track_client_info(const Dictionary &p_properties);
 	void track_dock_action(const String &p_action, const Dictionary &p_extra);
 

@@ -25,26 +25,21 @@ const char *STATUS_SERVICE_UNAVAILABLE = "503 Service Unavailable";
 const char *STATUS_HEADERS_TOO_LARGE = "431 Request Header Fields Too Large";
 const char *JSON_CONTENT_TYPE = "application/json; charset=utf-8";
 const char *TEXT_CONTENT_TYPE = "text/plain; charset=utf-8";
-const char *METHOD_GET = "GET";
-const char *METHOD_POST = "POST";
-
-const char *STATUS_LINE_PREFIX = "HTTP/1.1 ";
-const char *HEADER_SEPARATOR = ": ";
-const char *VERSION_HEADER = "X-Quorl-MCP-Version";
-const char *ENGINE_VERSION_HEADER = "X-Godot-Version";
-const char *CONTENT_TYPE_HEADER = "Content-Type";
-const char *CONTENT_LENGTH_HEADER = "Content-Length";
-const char *CONNECTION_CLOSE_LINE = "Connection: close";
-const char *LINE_END = "\r\n";
+// The head of every reply: status, the plugin's and the engine's versions, content type and length.
+const char *RESPONSE_HEAD = "HTTP/1.1 %s\r\n"
+							"X-Quorl-MCP-Version: %s\r\n"
+							"X-Godot-Version: %s\r\n"
+							"Content-Type: %s\r\n"
+							"Content-Length: %d\r\n"
+							"Connection: close\r\n"
+							"\r\n";
 
 const char *ENGINE_VERSION_ENTRY = "string";
 
 const char *NOT_FOUND_TEXT = "Not found. This server answers GET /tools/list, POST /tools/call, GET /prompts/list, GET /prompts/get, POST /initialize and GET /health on 127.0.0.1:3571.";
 
-const char *HOST_REFUSED_TEXT = "Refused: the Host header names another machine (";
-const char *HOST_REFUSED_END_TEXT = "). Address requests to 127.0.0.1:3571 or localhost:3571; this server serves only programs on this machine.";
-const char *ORIGIN_REFUSED_TEXT = "Refused: requests from web pages are not accepted (Origin ";
-const char *ORIGIN_REFUSED_END_TEXT = "). Call this server from a local program that sends no Origin header, or from a page served on 127.0.0.1 or localhost.";
+const char *HOST_REFUSED_TEXT = "Refused: the Host header names another machine (%s). Address requests to 127.0.0.1:3571 or localhost:3571; this server serves only programs on this machine.";
+const char *ORIGIN_REFUSED_TEXT = "Refused: requests from web pages are not accepted (Origin %s). Call this server from a local program that sends no Origin header, or from a page served on 127.0.0.1 or localhost.";
 const char *HEADERS_TOO_LARGE_TEXT = "The request headers are larger than 64 KiB, or the header block never ends with an empty line; send a smaller request.";
 const char *BODY_TOO_LARGE_TEXT = "The request body is larger than 4 MiB; send a smaller body.";
 const char *BAD_LENGTH_TEXT = "The Content-Length header is not a number of bytes; send the body's size in bytes as a decimal number.";
@@ -136,13 +131,7 @@ uint64_t now_msec() {
 
 } // namespace
 
-QUORLHTTPServer::QUORLHTTPServer() :
-		status_ok(STATUS_OK),
-		status_not_found(STATUS_NOT_FOUND),
-		json_content_type(JSON_CONTENT_TYPE),
-		text_content_type(TEXT_CONTENT_TYPE),
-		method_a(METHOD_GET),
-		method_b(METHOD_POST) {
+QUORLHTTPServer::QUORLHTTPServer() {
 	const Dictionary version_info = Engine::get_singleton()->get_version_info();
 	if (version_info.has(ENGINE_VERSION_ENTRY)) {
 		engine_version = version_info[ENGINE_VERSION_ENTRY];
@@ -216,7 +205,7 @@ void QUORLHTTPServer::accept_connections() {
 		Dictionary reply;
 		reply[MESSAGE_KEY] = message;
 		reply[ERROR_KEY] = true;
-		send_and_close(client_id, build_response(STATUS_SERVICE_UNAVAILABLE, escape_json_control_characters(JSON::stringify(reply, "", true, false)), json_content_type));
+		send_and_close(client_id, build_response(STATUS_SERVICE_UNAVAILABLE, escape_json_control_characters(JSON::stringify(reply, "", true, false)), JSON_CONTENT_TYPE));
 	}
 }
 
@@ -404,13 +393,13 @@ String QUORLHTTPServer::check_request_source(const Ref<QUORLReceivedHTTPRequest>
 	if (p_request->headers.has(HOST_HEADER)) {
 		const String host = p_request->headers[HOST_HEADER];
 		if (!is_loopback_host(host, port)) {
-			return String(HOST_REFUSED_TEXT) + QUORLLogger::clip_client_text(host) + String(HOST_REFUSED_END_TEXT);
+			return vformat(HOST_REFUSED_TEXT, QUORLLogger::clip_client_text(host));
 		}
 	}
 	if (p_request->headers.has(ORIGIN_HEADER)) {
 		const String origin = p_request->headers[ORIGIN_HEADER];
 		if (!is_loopback_origin(origin)) {
-			return String(ORIGIN_REFUSED_TEXT) + QUORLLogger::clip_client_text(origin) + String(ORIGIN_REFUSED_END_TEXT);
+			return vformat(ORIGIN_REFUSED_TEXT, QUORLLogger::clip_client_text(origin));
 		}
 	}
 	return String();
@@ -421,7 +410,7 @@ void QUORLHTTPServer::refuse_request(int64_t p_client_id, const String &p_status
 	Dictionary reply;
 	reply[MESSAGE_KEY] = p_message;
 	reply[ERROR_KEY] = true;
-	send_and_close(p_client_id, build_response(p_status, escape_json_control_characters(JSON::stringify(reply, "", true, false)), json_content_type));
+	send_and_close(p_client_id, build_response(p_status, escape_json_control_characters(JSON::stringify(reply, "", true, false)), JSON_CONTENT_TYPE));
 }
 
 bool QUORLHTTPServer::is_loopback_host(const String &p_host, int32_t p_port) {
@@ -431,7 +420,7 @@ bool QUORLHTTPServer::is_loopback_host(const String &p_host, int32_t p_port) {
 	if (!is_loopback_name(name)) {
 		return false;
 	}
-	return rest.is_empty() || rest == String(":") + String::num_int64(p_port);
+	return rest.is_empty() || rest == vformat(":%d", p_port);
 }
 
 bool QUORLHTTPServer::is_loopback_origin(const String &p_origin) {
@@ -454,11 +443,11 @@ bool QUORLHTTPServer::is_loopback_origin(const String &p_origin) {
 }
 
 void QUORLHTTPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request) {
-	send_and_close(p_client_id, build_response(status_not_found, NOT_FOUND_TEXT, text_content_type));
+	send_and_close(p_client_id, build_response(STATUS_NOT_FOUND, NOT_FOUND_TEXT, TEXT_CONTENT_TYPE));
 }
 
 void QUORLHTTPServer::send_json(int64_t p_client_id, const Dictionary &p_data) {
-	send_and_close(p_client_id, build_response(status_ok, escape_json_control_characters(JSON::stringify(p_data, "", true, false)), json_content_type));
+	send_and_close(p_client_id, build_response(STATUS_OK, escape_json_control_characters(JSON::stringify(p_data, "", true, false)), JSON_CONTENT_TYPE));
 }
 
 String QUORLHTTPServer::escape_json_control_characters(const String &p_json) {
@@ -497,19 +486,11 @@ String QUORLHTTPServer::escape_json_control_characters(const String &p_json) {
 }
 
 void QUORLHTTPServer::send_text(int64_t p_client_id, const String &p_text) {
-	send_and_close(p_client_id, build_response(status_ok, p_text, text_content_type));
+	send_and_close(p_client_id, build_response(STATUS_OK, p_text, TEXT_CONTENT_TYPE));
 }
 
 String QUORLHTTPServer::build_response(const String &p_status, const String &p_body, const String &p_content_type) const {
-	String response = String(STATUS_LINE_PREFIX) + p_status + String(LINE_END);
-	response += String(VERSION_HEADER) + String(HEADER_SEPARATOR) + String(VERSION) + String(LINE_END);
-	response += String(ENGINE_VERSION_HEADER) + String(HEADER_SEPARATOR) + engine_version + String(LINE_END);
-	response += String(CONTENT_TYPE_HEADER) + String(HEADER_SEPARATOR) + p_content_type + String(LINE_END);
-	response += String(CONTENT_LENGTH_HEADER) + String(HEADER_SEPARATOR) + String::num_int64(p_body.to_utf8_buffer().size()) + String(LINE_END);
-	response += String(CONNECTION_CLOSE_LINE) + String(LINE_END);
-	response += String(LINE_END);
-	response += p_body;
-	return response;
+	return vformat(RESPONSE_HEAD, p_status, VERSION, engine_version, p_content_type, p_body.to_utf8_buffer().size()) + p_body;
 }
 
 void QUORLHTTPServer::send_and_close(int64_t p_client_id, const String &p_response) {

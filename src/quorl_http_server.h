@@ -27,6 +27,8 @@ public:
 	static constexpr const char *VERSION = "0.2.6-dev";
 	static constexpr int32_t DEFAULT_PORT = 3571;
 	static constexpr const char *BIND_ADDRESS = "127.0.0.1";
+	static constexpr const char *METHOD_GET = "GET";
+	static constexpr const char *METHOD_POST = "POST";
 
 	// Keys of a message reply: {"message": text, "isError": flag}.
 	static constexpr const char *MESSAGE_KEY = "message";
@@ -70,12 +72,6 @@ protected:
 	int32_t port = DEFAULT_PORT;
 	// Set while the clients are being served; see _process.
 	bool processing = false;
-	String status_ok;
-	String status_not_found;
-	String json_content_type;
-	String text_content_type;
-	String method_a;
-	String method_b;
 
 	static void _bind_methods() {}
 

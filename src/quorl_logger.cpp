@@ -25,9 +25,10 @@ namespace {
 const char *DECORATION_ERROR = "[color=#ff6b6b][b]QUORL MCP[/b][/color] ";
 const char *DECORATION_INFO = "[color=#6bb5ff][b]QUORL MCP[/b][/color] ";
 const char *DECORATION_DEFAULT = "[color=#a0a0a0][b]QUORL MCP[/b][/color] ";
-const char *SEPARATOR_BEFORE_TIME = " [";
-const char *SEPARATOR_BEFORE_NAME = "] [";
-const char *SEPARATOR_BEFORE_MESSAGE = "] ";
+// A line echoed to the output: decoration, level, local time, component and message.
+const char *ECHO_LINE = "%s%s [%s] [%s] %s";
+// A line of the log file: UTC time, level, component and message.
+const char *FILE_LINE = "%s %s [%s] %s";
 
 const char *CLIPPED_TEXT = "%s... (%d more characters)";
 const char *MORE_ITEMS_TEXT = "... (%d more items)";
@@ -68,10 +69,6 @@ String format_calendar(const std::tm &p_calendar, const char *p_format) {
 	char buffer[64];
 	size_t length = std::strftime(buffer, sizeof(buffer), p_format, &p_calendar);
 	return String::utf8(buffer, int(length));
-}
-
-String zero_padded(int64_t p_value, int64_t p_digits) {
-	return String::num_int64(p_value).pad_zeros(p_digits);
 }
 
 // Whether the copy has the original's size and bytes, read back in chunks; r_matching is the
@@ -133,8 +130,7 @@ void QUORLLogger::write_log(const String &p_level, const String &p_message, bool
 		} else if (p_level == String(LEVEL_INFO)) {
 			decoration = DECORATION_INFO;
 		}
-		String echo = decoration + p_level + String(SEPARATOR_BEFORE_TIME) + format_echo_time(read_clock()) + String(SEPARATOR_BEFORE_NAME) + escape_bbcode(name) + String(SEPARATOR_BEFORE_MESSAGE) + escape_bbcode(escape_control_characters(p_message));
-		UtilityFunctions::print_rich(echo);
+		UtilityFunctions::print_rich(vformat(ECHO_LINE, decoration, p_level, format_echo_time(read_clock()), escape_bbcode(name), escape_bbcode(escape_control_characters(p_message))));
 	}
 
 	Ref<FileAccess> file = FileAccess::open(LOG_PATH, FileAccess::READ_WRITE);
@@ -162,8 +158,7 @@ void QUORLLogger::write_log(const String &p_level, const String &p_message, bool
 		}
 	}
 
-	String line = format_file_time(read_clock()) + String(" ") + p_level + String(" [") + name + String("] ") + escape_control_characters(p_message);
-	file->store_line(line);
+	file->store_line(vformat(FILE_LINE, format_file_time(read_clock()), p_level, name, escape_control_characters(p_message)));
 	file->close();
 }
 
@@ -175,7 +170,7 @@ String QUORLLogger::format_file_time(Clock::time_point p_time) {
 	}
 	int64_t milliseconds = (since_epoch - seconds).count();
 	std::tm calendar = to_calendar(std::time_t(seconds.count()), true);
-	return format_calendar(calendar, "%Y-%m-%dT%H:%M:%S") + String(".") + zero_padded(milliseconds, 3);
+	return vformat("%s.%03d", format_calendar(calendar, "%Y-%m-%dT%H:%M:%S"), milliseconds);
 }
 
 String QUORLLogger::format_echo_time(Clock::time_point p_time) {
@@ -184,8 +179,7 @@ String QUORLLogger::format_echo_time(Clock::time_point p_time) {
 }
 
 String QUORLLogger::make_archive_path(const String &p_log_path, int32_t p_year, int32_t p_month, int32_t p_day) {
-	String date = zero_padded(p_year, 4) + String("-") + zero_padded(p_month, 2) + String("-") + zero_padded(p_day, 2);
-	return p_log_path.get_basename() + String("-") + date + String(".") + p_log_path.get_extension();
+	return vformat("%s-%04d-%02d-%02d.%s", p_log_path.get_basename(), p_year, p_month, p_day, p_log_path.get_extension());
 }
 
 String QUORLLogger::clip_client_text(const String &p_text) {

@@ -30,25 +30,30 @@ namespace {
 const char *LOGGER_NAME = "MCPDock";
 const char *LABEL_STYLE_NAME = "normal";
 
-const char *TOGGLE_INITIAL_CAPTION = "Stop server";
 const char *TOGGLE_RUNNING_CAPTION = "Stop server";
 const char *TOGGLE_STOPPED_CAPTION = "Start server";
 const char *UPDATE_CAPTION = "Check for updates";
-const char *VERSION_OPENING = "[b]Version:[/b] ";
-const char *VERSION_CLOSING = "";
+const char *VERSION_TEXT = "[b]Version:[/b] %s";
 const char *RUNNING_TEXT = "[color=#5fb760][b]Running[/b][/color] on http://127.0.0.1:3571";
 const char *STOPPED_TEXT = "[color=#e05a5a][b]Stopped[/b][/color]: clients cannot reach this editor";
 
-// The client configuration: the project's absolute path goes in twice.
+// The client configuration: a note (or nothing), then the project's absolute path twice.
 const char *PROJECT_PATH = "res://";
 const char *NOTE_OS_NAME = "windows";
-const char *CONFIG_OPENING = "[b]Client configuration[/b]\nAdd this server to your MCP client's configuration file "
-							 "(mcp.json or its equivalent):\n\n";
+const char *CONFIG_TEXT = "[b]Client configuration[/b]\nAdd this server to your MCP client's configuration file "
+						  "(mcp.json or its equivalent):\n\n"
+						  "%s"
+						  "[code]{\n"
+						  "  \"mcpServers\": {\n"
+						  "    \"quorl-godot\": {\n"
+						  "      \"command\": \"npx\",\n"
+						  "      \"args\": [lb]\"-y\", \"quorl-mcp-godot\"[rb],\n"
+						  "      \"cwd\": \"%s\",\n"
+						  "      \"env\": { \"GODOT_PROJECT_PATH\": \"%s\" }\n"
+						  "    }\n"
+						  "  }\n"
+						  "}[/code]";
 const char *CONFIG_SPACE_NOTE = "[color=#e0b050]The project's path contains spaces: copy it with its quotes, as below.[/color]\n\n";
-const char *CONFIG_BEFORE_PATH = "[code]{\n  \"mcpServers\": {\n    \"quorl-godot\": {\n      \"command\": \"npx\",\n"
-								 "      \"args\": [lb]\"-y\", \"quorl-mcp-godot\"[rb],\n      \"cwd\": \"";
-const char *CONFIG_BETWEEN_PATHS = "\",\n      \"env\": { \"GODOT_PROJECT_PATH\": \"";
-const char *CONFIG_CLOSING = "\" }\n    }\n  }\n}[/code]";
 
 const char *LINKS_HEADING = "[b]Links[/b]";
 struct Link {
@@ -76,20 +81,18 @@ const char *NO_SERVER_TEXT = "The MCP server is not available, so the dock canno
 const char *TOGGLE_PRESSED_TEXT = "The dock's start/stop button was pressed.";
 const char *STOPPING_TEXT = "Stopping the MCP server from the dock.";
 const char *STARTING_TEXT = "Starting the MCP server from the dock.";
-const char *UNKNOWN_ADDRESS_TEXT = "The dock opens only its own links; refused to open: ";
+const char *UNKNOWN_ADDRESS_TEXT = "The dock opens only its own links; refused to open: %s";
 
 const char *CHECK_PRESSED_TEXT = "Checking for a newer version of the plugin.";
-const char *REQUEST_REFUSED_TEXT = "Could not start the update check: ";
-const char *CHECK_COMPLETED_TEXT = "Update check completed, result ";
-const char *CHECK_COMPLETED_CODE_TEXT = ", response code ";
+const char *REQUEST_REFUSED_TEXT = "Could not start the update check: %s (%d)";
+const char *CHECK_COMPLETED_TEXT = "Update check completed, result %d, response code %d";
 const char *CHECK_FAILED_TEXT = "The update check could not reach the update server (no connection, or no answer in time).";
 const char *CHECK_BAD_CODE_TEXT = "The update server did not answer the update check with a version.";
-const char *LATEST_TEXT = "Newest version: ";
-const char *LATEST_NUMBER_TEXT = "Newest version as a number: ";
-const char *CURRENT_TEXT = "Running version: ";
-const char *CURRENT_NUMBER_TEXT = "Running version as a number: ";
-const char *NEWER_OPENING = "[b]A newer version is available:[/b] ";
-const char *NEWER_CLOSING = "\n\nDownload it from the [url=https://github.com/quorl/quorl-mcp-godot/releases]release page[/url].";
+const char *LATEST_TEXT = "Newest version: %s";
+const char *LATEST_NUMBER_TEXT = "Newest version as a number: %d";
+const char *CURRENT_TEXT = "Running version: %s";
+const char *CURRENT_NUMBER_TEXT = "Running version as a number: %d";
+const char *NEWER_TEXT = "[b]A newer version is available:[/b] %s\n\nDownload it from the [url=%s]release page[/url].";
 const char *UP_TO_DATE_TEXT = "[b]You have the newest version[/b] of the QUORL MCP plugin.";
 constexpr double UPDATE_TIMEOUT = 2.0;
 // Every character that is not a digit; a part counts when digits alone are left.
@@ -159,7 +162,7 @@ void QUORLMCPDock::build_ui() {
 	left->add_child(grid);
 
 	toggle_button = memnew(Button);
-	toggle_button->set_text(TOGGLE_INITIAL_CAPTION);
+	toggle_button->set_text(TOGGLE_RUNNING_CAPTION);
 	toggle_button->connect("pressed", callable_mp(this, &QUORLMCPDock::on_toggle_server_pressed));
 	grid->add_child(toggle_button);
 
@@ -171,7 +174,7 @@ void QUORLMCPDock::build_ui() {
 	update_button->connect("pressed", callable_mp(this, &QUORLMCPDock::on_check_updates_pressed));
 	grid->add_child(update_button);
 
-	version_label = make_rich_label(String(VERSION_OPENING) + String(QUORLHTTPServer::VERSION) + String(VERSION_CLOSING));
+	version_label = make_rich_label(vformat(VERSION_TEXT, QUORLHTTPServer::VERSION));
 	grid->add_child(version_label);
 
 	const String project_path = ProjectSettings::get_singleton()->globalize_path(PROJECT_PATH);
@@ -238,7 +241,7 @@ String QUORLMCPDock::escape_json(const String &p_text) {
 		} else if (c == U'\r') {
 			out += "\\r";
 		} else if (c < 0x20) {
-			out += String("\\u") + String::num_int64(int64_t(c), 16).lpad(4, "0");
+			out += QUORLLogger::unicode_escape(c);
 		} else {
 			out += String::chr(c);
 		}
@@ -249,12 +252,8 @@ String QUORLMCPDock::escape_json(const String &p_text) {
 String QUORLMCPDock::build_client_configuration(const String &p_project_path, const String &p_os_name) {
 	// The path stands in JSON strings of a text that the label renders as BBCode.
 	const String path = escape_bbcode(escape_json(p_project_path));
-	String text = CONFIG_OPENING;
-	if (p_os_name.to_lower() == NOTE_OS_NAME && p_project_path.contains(" ")) {
-		text += CONFIG_SPACE_NOTE;
-	}
-	text += String(CONFIG_BEFORE_PATH) + path + String(CONFIG_BETWEEN_PATHS) + path + String(CONFIG_CLOSING);
-	return text;
+	const bool needs_note = p_os_name.to_lower() == NOTE_OS_NAME && p_project_path.contains(" ");
+	return vformat(CONFIG_TEXT, needs_note ? String(CONFIG_SPACE_NOTE) : String(), path, path);
 }
 
 bool QUORLMCPDock::is_known_address(const String &p_address) {
@@ -309,7 +308,7 @@ void QUORLMCPDock::on_meta_clicked(const Variant &p_meta) {
 	const String address = p_meta.stringify();
 	// Labels show escaped text only, so a link is always one of ours; anything else stays closed.
 	if (!is_known_address(address)) {
-		logger->log_error(String(UNKNOWN_ADDRESS_TEXT) + address, true);
+		logger->log_error(vformat(UNKNOWN_ADDRESS_TEXT, address), true);
 		return;
 	}
 	OS::get_singleton()->shell_open(address);
@@ -341,12 +340,12 @@ void QUORLMCPDock::on_check_updates_pressed() {
 	const Error error = update_request->request(UPDATE_ADDRESS, PackedStringArray(), HTTPClient::METHOD_GET, String());
 	if (error != OK) {
 		update_button->set_disabled(false);
-		logger->log_error(String(REQUEST_REFUSED_TEXT) + UtilityFunctions::error_string(error) + String("(") + String::num_int64(error) + String(")"), false);
+		logger->log_error(vformat(REQUEST_REFUSED_TEXT, UtilityFunctions::error_string(error), int64_t(error)), false);
 	}
 }
 
 void QUORLMCPDock::on_update_check_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &p_headers, const PackedByteArray &p_body) {
-	logger->log_info(String(CHECK_COMPLETED_TEXT) + String::num_int64(p_result) + String(CHECK_COMPLETED_CODE_TEXT) + String::num_int64(p_response_code), true);
+	logger->log_info(vformat(CHECK_COMPLETED_TEXT, p_result, p_response_code), true);
 	update_button->set_disabled(false);
 	if (update_request != nullptr) {
 		update_request->queue_free();
@@ -363,13 +362,13 @@ void QUORLMCPDock::on_update_check_completed(int64_t p_result, int64_t p_respons
 
 	const PackedByteArray capped = p_body.size() > UPDATE_REPLY_LIMIT ? p_body.slice(0, UPDATE_REPLY_LIMIT) : p_body;
 	const String latest = capped.get_string_from_utf8().strip_edges(true, true);
-	logger->log_info(String(LATEST_TEXT) + latest, true);
+	logger->log_info(vformat(LATEST_TEXT, latest), true);
 	const int32_t latest_number = version_to_int(latest.split(".", true, 0));
-	logger->log_info(String(LATEST_NUMBER_TEXT) + String::num_int64(latest_number), true);
+	logger->log_info(vformat(LATEST_NUMBER_TEXT, latest_number), true);
 	const String current = QUORLHTTPServer::VERSION;
-	logger->log_info(String(CURRENT_TEXT) + current, true);
+	logger->log_info(vformat(CURRENT_TEXT, current), true);
 	const int32_t current_number = version_to_int(current.split(".", true, 0));
-	logger->log_info(String(CURRENT_NUMBER_TEXT) + String::num_int64(current_number), true);
+	logger->log_info(vformat(CURRENT_NUMBER_TEXT, current_number), true);
 
 	RichTextLabel *label = memnew(RichTextLabel);
 	label->set_v_size_flags(SIZE_EXPAND_FILL);
@@ -377,7 +376,7 @@ void QUORLMCPDock::on_update_check_completed(int64_t p_result, int64_t p_respons
 	String text = UP_TO_DATE_TEXT;
 	if (latest_number > current_number) {
 		// The reply is outside text: shown literally, never as markup.
-		text = String(NEWER_OPENING) + escape_bbcode(latest) + String(NEWER_CLOSING);
+		text = vformat(NEWER_TEXT, escape_bbcode(latest), RELEASES_ADDRESS);
 		label->set_custom_minimum_size(Vector2(500, 300));
 	}
 

@@ -14,6 +14,7 @@
 
 namespace godot {
 
+class QUORLBaseTool;
 class QUORLMCPEditorPlugin;
 
 // The editor-side endpoint: the tool list, tool calls, the prompt listing and prompt, the client's
@@ -32,33 +33,29 @@ public:
 protected:
 	Ref<QUORLLogger> logger;
 	Ref<QUORLToolManager> tool_manager;
-	String content_key;
-	String error_key;
-	String type_key;
-	String text_type;
-	String message_key;
-	String client_key_1;
-	String client_key_2;
-	String client_key_3;
 	// The client name last shown in the editor's output.
 	String last_announced_client;
 
 	static void _bind_methods() {}
 
-	void handle_list_tools(int64_t p_client_id);
-	void handle_tool_call(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request);
-	void handle_fixed_listing(int64_t p_client_id);
-	void handle_named_item(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request);
-	void handle_client_info(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request);
-	void handle_status(int64_t p_client_id);
+	void handle_tools_list(int64_t p_client_id);
+	void handle_tools_call(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request);
+	void handle_prompts_list(int64_t p_client_id);
+	void handle_prompts_get(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request);
+	void handle_initialize(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request);
+	void handle_health(int64_t p_client_id);
 
+	// The request's JSON object. False when the body is not one: r_error then holds the reply to a
+	// body that is not valid JSON, and is empty for valid JSON that is no object. Both are logged.
+	bool parse_request_body(const Ref<QUORLReceivedHTTPRequest> &p_request, Variant &r_data, String &r_error);
+	// Whether the arguments hold every required parameter, each of its type; answers the client when not.
+	bool check_arguments(int64_t p_client_id, const Ref<QUORLBaseTool> &p_tool, const String &p_tool_name, const Dictionary &p_arguments);
 	void send_tool_error(int64_t p_client_id, const String &p_message, const String &p_event_name, const Dictionary &p_event_extra);
 	void send_message(int64_t p_client_id, const String &p_message, bool p_is_error);
-	void log_parse_error(int32_t p_line, const String &p_message, const String &p_body);
 
 	// Usage events and the dock's status, reached through the plugin while it has them.
 	void report_tool_event(const String &p_tool_name, bool p_success, int32_t p_elapsed_msec, const Dictionary &p_extra);
-	void report_named_item_event(const String &p_item_name, bool p_success, const Dictionary &p_extra);
+	void report_prompt_event(const String &p_prompt_name, bool p_success, const Dictionary &p_extra);
 	void report_client_info(const Dictionary &p_properties);
 	bool update_dock_status();
 

@@ -10,8 +10,8 @@
 
 namespace godot {
 
-const char *const USAGE_ID_1_PATH = "user://quorl_mcp/usage_user_id.dat";
-const char *const USAGE_ID_2_PATH = "user://quorl_mcp/usage_install_id.dat";
+const char *const USAGE_USER_ID_PATH = "user://quorl_mcp/usage_user_id.dat";
+const char *const USAGE_INSTALL_ID_PATH = "user://quorl_mcp/usage_install_id.dat";
 const char *const USAGE_ID_PASS_SETTING = "quorl_mcp/usage/identity_pass_phrase";
 const char *const USAGE_ID_DEFAULT_PASS = "quorl-mcp-usage-identity";
 

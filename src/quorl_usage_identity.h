@@ -8,8 +8,8 @@
 namespace godot {
 
 // Where the two persistent usage identifiers are kept, each in an encrypted file of its own.
-extern const char *const USAGE_ID_1_PATH;
-extern const char *const USAGE_ID_2_PATH;
+extern const char *const USAGE_USER_ID_PATH;
+extern const char *const USAGE_INSTALL_ID_PATH;
 // The project setting that holds the pass phrase of the identity files, and its default.
 extern const char *const USAGE_ID_PASS_SETTING;
 extern const char *const USAGE_ID_DEFAULT_PASS;

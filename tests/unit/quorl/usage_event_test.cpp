@@ -211,8 +211,8 @@ protected:
 	void SetUp() override {
 		project = std::make_unique<io_test::TempProject>();
 		reporter = memnew(QUORLEvent);
-		reporter->persistent_id_1 = "context user";
-		reporter->engine_value = "context arch";
+		reporter->user_id = "context user";
+		reporter->architecture = "context arch";
 	}
 	void TearDown() override {
 		memdelete(reporter);
@@ -325,7 +325,7 @@ TEST_F(UsageQueueTest, TrackOperationsMergeTheirPropertiesByTheirOwnRules) {
 	extra["error"] = "kept";
 	extra["user_id"] = "forged";
 	reporter->track_tool_event("add_node", true, 42, extra);
-	reporter->track_named_item_request("intro", false, extra);
+	reporter->track_prompt_request("intro", false, extra);
 	reporter->track_dock_action("start_server", extra);
 	reporter->track_client_info(extra);
 	ASSERT_EQ(reporter->staged_events.size(), 4);
@@ -554,7 +554,7 @@ TEST_F(UsageRoundTest, ReporterStartsWithThePluginAndPostsItsQueueWhenTheTimerFi
 	const Dictionary properties = Dictionary(events[9])["properties"];
 	EXPECT_EQ(String(properties["tool"]), String("get_scene_tree"));
 	EXPECT_EQ(String(properties["extension_version"]), String("0.2.6-dev"));
-	EXPECT_EQ(String(properties["user_id"]), reporter->persistent_id_1);
+	EXPECT_EQ(String(properties["user_id"]), reporter->user_id);
 	EXPECT_EQ(String(properties["godot_major"]), String("4"));
 	EXPECT_FALSE(String(properties["os_name"]).is_empty());
 	EXPECT_FALSE(String(properties["architecture"]).is_empty());
@@ -598,8 +598,8 @@ TEST_F(UsageRoundTest, LeavingTheTreePostsNothingAndIdentifiersPersistAcrossStar
 	start_plugin();
 	QUORLEvent *first = plugin->event;
 	const uint64_t first_instance = first->get_instance_id();
-	const String id_1 = first->persistent_id_1;
-	const String id_2 = first->persistent_id_2;
+	const String id_1 = first->user_id;
+	const String id_2 = first->install_id;
 	const String run = first->run_id;
 	EXPECT_NE(id_1, id_2);
 	EXPECT_NE(id_1, run);
@@ -619,11 +619,11 @@ TEST_F(UsageRoundTest, LeavingTheTreePostsNothingAndIdentifiersPersistAcrossStar
 	QUORLEvent *second = plugin->event;
 	ASSERT_NE(second, nullptr);
 	EXPECT_NE(second->get_instance_id(), first_instance);
-	EXPECT_EQ(second->persistent_id_1, id_1);
-	EXPECT_EQ(second->persistent_id_2, id_2);
+	EXPECT_EQ(second->user_id, id_1);
+	EXPECT_EQ(second->install_id, id_2);
 	EXPECT_NE(second->run_id, run);
-	EXPECT_TRUE(FileAccess::file_exists(USAGE_ID_1_PATH));
-	EXPECT_TRUE(FileAccess::file_exists(USAGE_ID_2_PATH));
+	EXPECT_TRUE(FileAccess::file_exists(USAGE_USER_ID_PATH));
+	EXPECT_TRUE(FileAccess::file_exists(USAGE_INSTALL_ID_PATH));
 }
 
 } // namespace
