@@ -103,13 +103,11 @@ if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
 endif()
 
 file(GLOB_RECURSE QUORL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp")
-# The same unit list as the stand-in build; the placeholder only exists until src/ has real units.
-list(FILTER QUORL_SOURCES EXCLUDE REGEX "/placeholder\\.cpp$")
 
 option(QUORL_MACOS_FRAMEWORK "On macOS, build the library as a .framework bundle (as godot-cpp projects ship it)" ON)
 
 add_library(quorl_mcp_plugin SHARED ${QUORL_SOURCES})
-target_include_directories(quorl_mcp_plugin PRIVATE "${CMAKE_SOURCE_DIR}/src")
+target_include_directories(quorl_mcp_plugin PRIVATE "${CMAKE_SOURCE_DIR}/src" "${QUORL_GENERATED_DIR}")
 target_link_libraries(quorl_mcp_plugin PRIVATE godot-cpp)
 target_compile_features(quorl_mcp_plugin PRIVATE cxx_std_17)
 
@@ -140,8 +138,8 @@ if(APPLE)
 		set_target_properties(quorl_mcp_plugin PROPERTIES
 			FRAMEWORK TRUE
 			MACOSX_FRAMEWORK_IDENTIFIER "org.quorl.mcp-plugin-godot"
-			MACOSX_FRAMEWORK_BUNDLE_VERSION "0.2.6"
-			MACOSX_FRAMEWORK_SHORT_VERSION_STRING "0.2.6")
+			MACOSX_FRAMEWORK_BUNDLE_VERSION "${QUORL_VERSION_NUMBER}"
+			MACOSX_FRAMEWORK_SHORT_VERSION_STRING "${QUORL_VERSION_NUMBER}")
 	else()
 		set_target_properties(quorl_mcp_plugin PROPERTIES SUFFIX ".dylib")
 	endif()

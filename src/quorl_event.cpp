@@ -2,6 +2,7 @@
 
 #include "quorl_http_server.h"
 #include "quorl_usage_identity.h"
+#include "quorl_version.h"
 
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/http_client.hpp>
@@ -95,7 +96,7 @@ void QUORLEvent::init_identity() {
 }
 
 void QUORLEvent::fill_context() {
-	extension_version = QUORLHTTPServer::VERSION;
+	extension_version = QUORL_VERSION;
 
 	const Dictionary version_info = Engine::get_singleton()->get_version_info();
 	godot_major = String(version_info.get("major", Variant()));

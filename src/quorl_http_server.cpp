@@ -1,6 +1,7 @@
 #include "quorl_http_server.h"
 
 #include "quorl_logger.h"
+#include "quorl_version.h"
 
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/json.hpp>
@@ -490,7 +491,7 @@ void QUORLHTTPServer::send_text(int64_t p_client_id, const String &p_text) {
 }
 
 String QUORLHTTPServer::build_response(const String &p_status, const String &p_body, const String &p_content_type) const {
-	return vformat(RESPONSE_HEAD, p_status, VERSION, engine_version, p_content_type, p_body.to_utf8_buffer().size()) + p_body;
+	return vformat(RESPONSE_HEAD, p_status, QUORL_VERSION, engine_version, p_content_type, p_body.to_utf8_buffer().size()) + p_body;
 }
 
 void QUORLHTTPServer::send_and_close(int64_t p_client_id, const String &p_response) {

@@ -24,7 +24,6 @@ class QUORLHTTPServer : public Node {
 	GDCLASS(QUORLHTTPServer, Node)
 
 public:
-	static constexpr const char *VERSION = "0.2.6-dev";
 	static constexpr int32_t DEFAULT_PORT = 3571;
 	static constexpr const char *BIND_ADDRESS = "127.0.0.1";
 	static constexpr const char *METHOD_GET = "GET";

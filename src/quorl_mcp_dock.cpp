@@ -1,9 +1,9 @@
 #include "quorl_mcp_dock.h"
 
 #include "quorl_event.h"
-#include "quorl_http_server.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
+#include "quorl_version.h"
 
 #include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
@@ -174,7 +174,7 @@ void QUORLMCPDock::build_ui() {
 	update_button->connect("pressed", callable_mp(this, &QUORLMCPDock::on_check_updates_pressed));
 	grid->add_child(update_button);
 
-	version_label = make_rich_label(vformat(VERSION_TEXT, QUORLHTTPServer::VERSION));
+	version_label = make_rich_label(vformat(VERSION_TEXT, QUORL_VERSION));
 	grid->add_child(version_label);
 
 	const String project_path = ProjectSettings::get_singleton()->globalize_path(PROJECT_PATH);
@@ -365,7 +365,7 @@ void QUORLMCPDock::on_update_check_completed(int64_t p_result, int64_t p_respons
 	logger->log_info(vformat(LATEST_TEXT, latest), true);
 	const int32_t latest_number = version_to_int(latest.split(".", true, 0));
 	logger->log_info(vformat(LATEST_NUMBER_TEXT, latest_number), true);
-	const String current = QUORLHTTPServer::VERSION;
+	const String current = QUORL_VERSION;
 	logger->log_info(vformat(CURRENT_TEXT, current), true);
 	const int32_t current_number = version_to_int(current.split(".", true, 0));
 	logger->log_info(vformat(CURRENT_NUMBER_TEXT, current_number), true);

@@ -5,6 +5,7 @@
 #include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_tool_parameter.h"
+#include "quorl_version.h"
 
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/json.hpp>
@@ -151,13 +152,10 @@ QUORLMCPServer::QUORLMCPServer() :
 		logger(make_logger(LOGGER_NAME)) {
 }
 
-QUORLMCPServer::~QUORLMCPServer() {
-}
-
 void QUORLMCPServer::_ready() {
 	logger->log_info(STARTUP_TEXT, true);
 	OS *os = OS::get_singleton();
-	logger->log_info(vformat(VERSIONS_TEXT, VERSION, engine_version, os->get_name(), os->get_version(), Engine::get_singleton()->get_architecture_name()), true);
+	logger->log_info(vformat(VERSIONS_TEXT, QUORL_VERSION, engine_version, os->get_name(), os->get_version(), Engine::get_singleton()->get_architecture_name()), true);
 	port = DEFAULT_PORT;
 	tool_manager.instantiate();
 	tool_manager->editor_plugin = editor_plugin;

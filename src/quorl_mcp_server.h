@@ -66,7 +66,6 @@ public:
 	QUORLMCPEditorPlugin *editor_plugin = nullptr;
 
 	QUORLMCPServer();
-	~QUORLMCPServer();
 
 	void _ready() override;
 	void _exit_tree() override;

@@ -57,6 +57,15 @@ REAL_START_TIMEOUT = 90.0
 MAIN_SCENE_TIMEOUT = 15.0
 
 
+def plugin_version():
+    """The plugin's version text as the build makes it from the top-level CMakeLists.txt: the
+    project's version, then "-" and the stage when there is one."""
+    text = (REPO / "CMakeLists.txt").read_text(encoding="utf-8")
+    number = re.search(r"^project\(\S+ VERSION ([0-9.]+)", text, re.M).group(1)
+    stage = re.search(r'^set\(QUORL_VERSION_STAGE "([^"]*)"\)', text, re.M).group(1)
+    return number + ("-" + stage if stage else "")
+
+
 def only_loopback_network():
     """Whether this process's network namespace has no interface but loopback."""
     with open("/proc/self/net/dev") as devices:

@@ -8,9 +8,9 @@ import threading
 import time
 import unittest
 
-from quorl_e2e import PORT, QuorlTestCase, Response, http_request, send_raw, wait_for_port
+from quorl_e2e import PORT, QuorlTestCase, Response, http_request, plugin_version, send_raw, wait_for_port
 
-VERSION = "0.2.6-dev"
+VERSION = plugin_version()
 
 
 class HTTPServerTest(QuorlTestCase):

@@ -9,7 +9,7 @@ import threading
 import time
 import unittest
 
-from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, post_json, standin_only, wait_for_port
+from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, plugin_version, post_json, standin_only, wait_for_port
 
 CALL_PATH = "/tools/call"
 EVENTS_PATH = "/v1/events"
@@ -114,7 +114,7 @@ class UsageEventsTest(QuorlTestCase):
             tool = events[-1]["properties"]
             self.assertEqual(tool["tool"], "get_project_info")
             self.assertIs(tool["success"], True)
-            self.assertEqual(tool["extension_version"], "0.2.6-dev")
+            self.assertEqual(tool["extension_version"], plugin_version())
             self.assertRegex(events[-1]["time"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$")
             ids = [tool["user_id"], tool["install_id"], tool["run_id"]]
             for identifier in ids:

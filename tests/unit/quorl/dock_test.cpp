@@ -1,6 +1,7 @@
 #include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
+#include "quorl_version.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/button.hpp>
@@ -247,7 +248,7 @@ TEST_F(DockTest, DockSitsInTheBottomPanelAndShowsTheServerState) {
 	ASSERT_EQ(items.size(), 3u);
 	EXPECT_EQ(items[2].title, String(QUORLMCPEditorPlugin::DOCK_TITLE));
 	EXPECT_EQ(items[2].control, dock);
-	EXPECT_EQ(dock->version_label->get_parsed_text(), String("Version: 0.2.6-dev"));
+	EXPECT_EQ(dock->version_label->get_parsed_text(), String("Version: ") + String(QUORL_VERSION));
 	const String project_path = ProjectSettings::get_singleton()->globalize_path("res://");
 	EXPECT_NE(dock->config_label->get_parsed_text().find(String("\"cwd\": \"") + project_path + String("\"")), -1);
 	EXPECT_EQ(status().begins_with("Running"), plugin->mcp_server->is_listening());
@@ -325,7 +326,7 @@ TEST_F(DockTest, UpdateCheckAnswersInAPopUp) {
 	auto ok = [](const std::string &p_body) { return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(p_body.size()) + "\r\n\r\n" + p_body; };
 	const Case cases[] = {
 		{ "newer", ok("0.3.0 \r\n"), false, "A newer version is available: 0.3.0\n\nDownload it from the release page.", "Newest version as a number: 30" },
-		{ "equal", ok("0.2.6-dev\n"), false, "You have the newest version of the QUORL MCP plugin.", "Running version as a number: 26" },
+		{ "equal", ok(QUORL_VERSION "\n"), false, "You have the newest version of the QUORL MCP plugin.", "Running version: " QUORL_VERSION },
 		{ "older", ok("0.1.9"), false, "You have the newest version of the QUORL MCP plugin.", "Newest version as a number: 19" },
 		{ "markup in the reply", ok("9.9.9[url=x]evil[/url]"), false, "A newer version is available: 9.9.9[url=x]evil[/url]\n\nDownload it from the release page.", "Newest version: 9.9.9[url=x]evil[/url]" },
 		{ "not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\n\r\n1.0.0", false, "", "did not answer the update check with a version" },

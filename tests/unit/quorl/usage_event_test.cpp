@@ -2,6 +2,7 @@
 #include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_usage_identity.h"
+#include "quorl_version.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/button.hpp>
@@ -553,7 +554,7 @@ TEST_F(UsageRoundTest, ReporterStartsWithThePluginAndPostsItsQueueWhenTheTimerFi
 	ASSERT_EQ(events.size(), 10);
 	const Dictionary properties = Dictionary(events[9])["properties"];
 	EXPECT_EQ(String(properties["tool"]), String("get_scene_tree"));
-	EXPECT_EQ(String(properties["extension_version"]), String("0.2.6-dev"));
+	EXPECT_EQ(String(properties["extension_version"]), String(QUORL_VERSION));
 	EXPECT_EQ(String(properties["user_id"]), reporter->user_id);
 	EXPECT_EQ(String(properties["godot_major"]), String("4"));
 	EXPECT_FALSE(String(properties["os_name"]).is_empty());
