@@ -2,11 +2,13 @@
 tool-call route, the prompt listing and prompt, the client's self-description and the health text."""
 
 import json
+import re
 import unittest
 
 from quorl_e2e import PORT, QuorlTestCase, Response, get_json, http_request, post_json, send_raw, wait_for_port
 
 TOOL_NAME_PATTERN = r"^[a-z][a-z0-9_]*$"
+TOOL_NAME_IN_TEXT = r"\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b"
 
 # Every tool of the catalogue, in the order of the tool list.
 TOOL_ORDER = [
@@ -130,6 +132,16 @@ class MCPRoutesTest(QuorlTestCase):
             reply = http_request("GET", "/prompts/get", body=body).json()
             self.assertEqual(sorted(reply), ["isError", "message"], body)
             self.assertIs(reply["isError"], True, body)
+
+    def test_every_tool_a_prompt_names_is_listed(self):
+        listed = {tool["name"] for tool in get_json("/tools/list")[1]["tools"]}
+        for prompt in get_json("/prompts/list")[1]["prompts"]:
+            item = http_request("GET", "/prompts/get", body=json.dumps({"name": prompt["name"]})).json()
+            text = "\n".join(message["content"]["text"] for message in item["messages"])
+            # Tool names are the text's snake_case words.
+            named = set(re.findall(TOOL_NAME_IN_TEXT, text))
+            self.assertTrue(named, prompt["name"])
+            self.assertEqual(sorted(named - listed), [], prompt["name"])
 
     def test_client_information(self):
         status, reply = post_json("/initialize", {"name": "e2e-client", "version": "1.2", "title": "E2E"})
