@@ -37,6 +37,7 @@ EXTENSION = Path(os.environ.get("QUORL_EXTENSION") or REPO / "bin" / "linux" / L
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 
 PORT = 3571
+CALL_PATH = "/tools/call"
 ENTRY_SYMBOL = "quorl_mcp_plugin_library_init"
 GDEXTENSION_FILE = "addons/quorl_mcp/quorl_mcp.gdextension"
 # The usage collector's host name. No usage event leaves the machine: every stand-in host sends it
@@ -607,6 +608,20 @@ def post_json(path, payload, port=PORT, timeout=10.0):
     return response.status, response.json()
 
 
+def tool_call_response(name, arguments=None, timeout=10.0):
+    """POST /tools/call with a tool's name and arguments; returns the Response as it came."""
+    body = json.dumps({"name": name, "arguments": {} if arguments is None else arguments})
+    return http_request("POST", CALL_PATH, body=body, timeout=timeout, headers={"Content-Type": "application/json"})
+
+
+def call_tool(name, arguments=None, timeout=10.0):
+    """POST /tools/call with a tool's name and arguments; returns the parsed reply (status 200)."""
+    response = tool_call_response(name, arguments, timeout)
+    if response.status != 200:
+        raise AssertionError("%s answered with %r" % (name, response))
+    return response.json()
+
+
 # -------------------------------------------------------------------- test case base
 
 
@@ -651,6 +666,22 @@ class QuorlTestCase(unittest.TestCase):
         if wait:
             host.wait_ready()
         return host
+
+    def call(self, tool, **arguments):
+        """Calls a tool; returns the parsed reply."""
+        return call_tool(tool, arguments)
+
+    def ok(self, tool, **arguments):
+        """Calls a tool that must succeed; returns its answer."""
+        reply = self.call(tool, **arguments)
+        self.assertFalse(reply["isError"], (tool, arguments, reply))
+        return reply["content"]
+
+    def error(self, tool, **arguments):
+        """Calls a tool that must fail; returns its message."""
+        reply = self.call(tool, **arguments)
+        self.assertTrue(reply["isError"], (tool, arguments, reply))
+        return reply["content"]
 
     def run_host(self, *args, timeout=None, **kwargs):
         """Runs the host to its end (give it --quit-after N); returns the finished Host."""

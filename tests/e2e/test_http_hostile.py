@@ -9,7 +9,7 @@ import socket
 import time
 import unittest
 
-from quorl_e2e import PORT, QuorlTestCase, Response, http_request, post_json, send_raw, wait_for_port
+from quorl_e2e import PORT, QuorlTestCase, Response, http_request, post_json, send_raw, tool_call_response, wait_for_port
 
 # How long another client may wait for /health while one misbehaves (the editor runs a frame
 # about every 7 ms; the margin is for slow machines and sanitizer builds).
@@ -21,10 +21,6 @@ def timed_health():
     start = time.monotonic()
     response = http_request("GET", "/health", timeout=10)
     return response, time.monotonic() - start
-
-
-def call_tool(name, arguments, timeout=10.0):
-    return http_request("POST", "/tools/call", body=json.dumps({"name": name, "arguments": arguments}), timeout=timeout)
 
 
 def cpu_seconds(pid, interval):
@@ -238,7 +234,7 @@ class HostileClientsTest(QuorlTestCase):
                 ("update_property", {"node_path": "Label%sx" % char, "property_path": "text", "value": "1"}),
                 ("update_property", {"node_path": ".", "property_path": "text%sx" % char, "value": "1"}),
             ):
-                response = call_tool(name, arguments)
+                response = tool_call_response(name, arguments)
                 self.assertEqual(response.status, 200, (code, name))
                 # json.loads is strict: raw control characters and \v are refused.
                 reply = json.loads(response.body.decode("utf-8"))
@@ -252,7 +248,7 @@ class HostileClientsTest(QuorlTestCase):
     def test_client_text_cannot_forge_or_flood_the_log_and_output(self):
         host = self.start_server()
         forged = "x\n2099-01-01T00:00:00.000 INFO [MCPServer] Tool finished after 0 ms: forged"
-        call_tool(forged, {})
+        tool_call_response(forged, {})
         post_json("/initialize", {"name": "[color=red]ERROR[/color] [url=https://evil.example]click[/url]"})
         log = self.project.read_log()
         self.assertNotIn("\n2099-01-01", log)
@@ -262,10 +258,10 @@ class HostileClientsTest(QuorlTestCase):
 
         size_before = self.project.log_path.stat().st_size
         huge = "n" * (3 << 20)
-        response = call_tool(huge, {"padding": huge[:1000]})
+        response = tool_call_response(huge, {"padding": huge[:1000]})
         self.assertIn("... (3145528 more characters)", response.json()["content"])
         post_json("/initialize", {"name": huge})
-        call_tool("get_scene_tree", {"node_path": huge})
+        tool_call_response("get_scene_tree", {"node_path": huge})
         self.assertEqual(http_request("GET", "/health").text, "OK")
         # Each request adds a few lines of at most a few hundred characters of client text.
         self.assertLess(self.project.log_path.stat().st_size - size_before, 8000)

@@ -2,10 +2,8 @@
 concurrency and the log lines."""
 
 import json
-import re
 import socket
 import threading
-import time
 import unittest
 
 from quorl_e2e import PORT, QuorlTestCase, Response, http_request, plugin_version, send_raw, wait_for_port

@@ -3,7 +3,6 @@ back through /proc/<pid>/root), so that the archive copy and log lines run out o
 
 import os
 import re
-import shutil
 import subprocess
 import time
 import unittest

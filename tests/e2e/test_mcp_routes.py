@@ -5,7 +5,7 @@ import json
 import re
 import unittest
 
-from quorl_e2e import PORT, QuorlTestCase, Response, get_json, http_request, post_json, send_raw, wait_for_port
+from quorl_e2e import PORT, QuorlTestCase, get_json, http_request, post_json, wait_for_port
 
 TOOL_NAME_PATTERN = r"^[a-z][a-z0-9_]*$"
 TOOL_NAME_IN_TEXT = r"\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b"
@@ -28,7 +28,7 @@ class MCPRoutesTest(QuorlTestCase):
         self.editor = self.start_editor()
         wait_for_port(PORT)
 
-    def call(self, body):
+    def call_with_body(self, body):
         """POST /tools/call with a raw body; returns the parsed reply."""
         response = http_request("POST", "/tools/call", body=body, headers={"Content-Type": "application/json"})
         self.assertEqual(response.status, 200)
@@ -64,13 +64,13 @@ class MCPRoutesTest(QuorlTestCase):
             ("{\"name\": \"no_such_tool\", \"arguments\": {}}", "Unknown tool"),
         ]
         for body, expected in cases:
-            reply = self.call(body)
+            reply = self.call_with_body(body)
             self.assertEqual(sorted(reply), ["content", "isError", "type"], body)
             self.assertIs(reply["isError"], True, body)
             self.assertEqual(reply["type"], "text", body)
             self.assertIn(expected, reply["content"], body)
-        self.assertIn("no_such_tool", self.call("{\"name\": \"no_such_tool\", \"arguments\": {}}")["content"])
-        self.assertNotIn("get_scene_tree", self.call("{\"name\": \"get_scene_tree\"}")["content"])
+        self.assertIn("no_such_tool", self.call_with_body("{\"name\": \"no_such_tool\", \"arguments\": {}}")["content"])
+        self.assertNotIn("get_scene_tree", self.call_with_body("{\"name\": \"get_scene_tree\"}")["content"])
         log = self.project.read_log()
         self.assertIn("JSON parse error at line 0", log)
         self.assertIn("Unknown tool: no_such_tool", log)
@@ -80,7 +80,7 @@ class MCPRoutesTest(QuorlTestCase):
         if not tools:
             self.skipTest("no listed tool runs without arguments yet")
         name = "get_project_info" if "get_project_info" in tools else tools[0]
-        reply = self.call(json.dumps({"name": name, "arguments": {}, "ignored": True}))
+        reply = self.call_with_body(json.dumps({"name": name, "arguments": {}, "ignored": True}))
         self.assertIn(reply["type"], ("text", "image"))
         self.assertIsInstance(reply["isError"], bool)
         self.assertIsInstance(reply["content"], str)
@@ -98,13 +98,13 @@ class MCPRoutesTest(QuorlTestCase):
         wrong_value = {"string": 12345, "number": "x", "boolean": "x", "array": "x"}
         for tool in tools:
             schema = tool["inputSchema"]
-            missing = self.call(json.dumps({"name": tool["name"], "arguments": {}}))
+            missing = self.call_with_body(json.dumps({"name": tool["name"], "arguments": {}}))
             self.assertIs(missing["isError"], True)
             self.assertIn(", ".join(schema["required"]), missing["content"], tool["name"])
             self.assertIn(tool["name"], missing["content"])
 
             arguments = {name: wrong_value[schema["properties"][name]["type"]] for name in schema["required"]}
-            mistyped = self.call(json.dumps({"name": tool["name"], "arguments": arguments}))
+            mistyped = self.call_with_body(json.dumps({"name": tool["name"], "arguments": arguments}))
             self.assertIs(mistyped["isError"], True)
             named = [name for name in schema["required"] if "\"%s\"" % name in mistyped["content"]]
             self.assertEqual(len(named), 1, mistyped["content"])

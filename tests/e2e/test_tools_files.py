@@ -4,7 +4,6 @@ import unittest
 
 from quorl_e2e import QuorlTestCase, post_json, wait_for_port
 
-CALL_PATH = "/tools/call"
 
 FILES = {
     "scenes/level.tscn": "[gd_scene format=3]\n",
@@ -49,21 +48,6 @@ class ToolsFilesTest(QuorlTestCase):
         (self.project.path / "empty").mkdir()
         self.start_editor()
         wait_for_port()
-
-    def call(self, tool, **arguments):
-        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
-        self.assertEqual(status, 200, reply)
-        return reply
-
-    def ok(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertFalse(reply["isError"], reply)
-        return reply["content"]
-
-    def error(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertTrue(reply["isError"], reply)
-        return reply["content"]
 
     def test_tree_by_category_and_exclusion(self):
         cases = [

@@ -4,7 +4,7 @@ the errors tool reads."""
 import time
 import unittest
 
-from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, wait_for_port
 
 # The game reports the missing texture when it loads its main scene.
 MAIN_SCENE = """[gd_scene load_steps=2 format=3]
@@ -29,17 +29,11 @@ class GameErrorsTest(QuorlTestCase):
         self.start_editor(headless=False)
         wait_for_port()
 
-    def call(self, tool, **arguments):
-        status, reply = post_json("/tools/call", {"name": tool, "arguments": arguments})
-        self.assertEqual(status, 200, reply)
-        self.assertFalse(reply["isError"], reply)
-        return reply["content"]
-
     def wait_for(self, text, **arguments):
         deadline = time.time() + 20
         answer = ""
         while time.time() < deadline:
-            answer = self.call("get_godot_errors", **arguments)
+            answer = self.ok("get_godot_errors", **arguments)
             if text in answer:
                 return answer
             time.sleep(0.2)
@@ -47,16 +41,16 @@ class GameErrorsTest(QuorlTestCase):
 
     def test_game_errors_reach_the_debugger_panel(self):
         # The editor opens the main scene at start and prints its broken dependency itself.
-        self.call("clear_output_logs")
-        self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", self.call("get_godot_errors"))
-        self.call("play_scene", mode="main")
+        self.ok("clear_output_logs")
+        self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", self.ok("get_godot_errors"))
+        self.ok("play_scene", mode="main")
         answer = self.wait_for("Errors and warnings of the running game:")
         self.assertIn("=== Debugger: Session 1 ===\n\nErrors and warnings of the running game:\n", answer)
         self.assertIn(MISSING_TEXTURE, answer)
         self.assertIn(MISSING_DEPENDENCY, answer)
         self.assertNotIn(MISSING_TEXTURE, answer.split("=== Last lines of the Output panel ===")[1])
 
-        self.call("stop_running_scene")
+        self.ok("stop_running_scene")
         answer = self.wait_for("--- Debugging process stopped ---")
         # The game's errors stay listed after it stopped; the session's own status is not reported.
         self.assertIn(MISSING_TEXTURE, answer)

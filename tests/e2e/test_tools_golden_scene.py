@@ -5,9 +5,8 @@ import struct
 import unittest
 import zlib
 
-from quorl_e2e import REPO, QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import REPO, QuorlTestCase, wait_for_port
 
-CALL_PATH = "/tools/call"
 GOLDEN = REPO / "tests" / "golden" / "scenes"
 
 
@@ -37,11 +36,6 @@ class GoldenSceneTest(QuorlTestCase):
         self.project.write("logic.gd", "extends Node\n\n@export var speed := 5.0\n")
         self.start_editor()
         wait_for_port()
-
-    def ok(self, tool, **arguments):
-        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
-        self.assertEqual(status, 200, reply)
-        self.assertFalse(reply["isError"], (tool, arguments, reply))
 
     def test_level_scene_matches_the_editor(self):
         self.ok("create_scene", scene_path="res://level_editor.tscn", root_node_type="Node2D", root_node_name="Level")

@@ -3,11 +3,8 @@
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, wait_for_port
 
-CALL_PATH = "/tools/call"
-CONTENT = "content"
-IS_ERROR = "isError"
 
 LEVEL_UID = "uid://b4rq2xqjvm0sa"
 ENEMY_UID = "uid://c8w2tq3x4k5ae"
@@ -80,21 +77,6 @@ class ToolsInspectTest(QuorlTestCase):
         self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", project_file, flags=re.M))
         self.start_editor()
         wait_for_port()
-
-    def call(self, tool, **arguments):
-        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
-        self.assertEqual(status, 200, reply)
-        return reply
-
-    def ok(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertFalse(reply[IS_ERROR], reply)
-        return reply[CONTENT]
-
-    def error(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertTrue(reply[IS_ERROR], reply)
-        return reply[CONTENT]
 
     def open(self, path):
         self.ok("open_scene", scene_path=path)

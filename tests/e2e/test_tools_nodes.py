@@ -5,9 +5,8 @@ import os
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, get_json, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, get_json, wait_for_port
 
-CALL_PATH = "/tools/call"
 LIST_PATH = "/tools/list"
 ERROR_PREFIX = "Error: "
 
@@ -79,16 +78,6 @@ class ToolsNodesCase(QuorlTestCase):
         args = ["res://main.tscn"] if self.open_scene else []
         self.editor = self.start_editor(*args)
         wait_for_port()
-
-    def call(self, tool, **arguments):
-        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
-        self.assertEqual(status, 200, reply)
-        return reply
-
-    def ok(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertFalse(reply["isError"], reply)
-        return reply["content"]
 
     def fails(self, tool, expected, **arguments):
         """Calls a tool that must fail with a message holding every expected piece; returns the message."""
@@ -488,8 +477,7 @@ class SaveFailureTest(ToolsNodesCase):
         self.fails("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="CollisionShape2D", node_name="Body")
         self.fails("add_resource", NOT_SAVED_TEXT, node_path="Body", property_path="shape", resource="CircleShape2D")
         # The live scene holds every change.
-        status, reply = post_json(CALL_PATH, {"name": "get_scene_tree", "arguments": {}})
-        tree = reply["content"]
+        tree = self.ok("get_scene_tree")
         for line in ("Copy (Node2D)", "Label (Label)", "Body (CollisionShape2D)"):
             self.assertIn(line, tree)
         self.assertNotIn("Extra", tree)

@@ -9,19 +9,12 @@ import time
 import unittest
 import zlib
 
-from quorl_e2e import QuorlTestCase, post_json, standin_only, wait_for_port
+from quorl_e2e import QuorlTestCase, call_tool, standin_only, wait_for_port
 
-CALL_PATH = "/tools/call"
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
 GAME_WINDOW = (1152, 648)
 BOX_COLOR = (230, 77, 51)  # Color(0.9, 0.3, 0.2)
 BACK_COLOR = (26, 51, 153)  # Color(0.1, 0.2, 0.6)
-
-
-def call_tool(name, arguments=None, timeout=10.0):
-    status, reply = post_json(CALL_PATH, {"name": name, "arguments": arguments or {}}, timeout=timeout)
-    assert status == 200, status
-    return reply
 
 
 # ---------------------------------------------------------------- image headers and PNG pixels

@@ -6,8 +6,8 @@ import os
 import socket
 import unittest
 
-from quorl_e2e import Response
-from test_tools_nodes import CALL_PATH, ToolsNodesCase
+from quorl_e2e import CALL_PATH, Response
+from test_tools_nodes import ToolsNodesCase
 
 NOT_SAVED_TEXT = "the live scene holds the change and the file on disk does not"
 

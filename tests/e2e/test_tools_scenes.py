@@ -7,11 +7,8 @@ import struct
 import subprocess
 import unittest
 
-from quorl_e2e import HOST, REPO, QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import HOST, REPO, QuorlTestCase, wait_for_port
 
-CALL_PATH = "/tools/call"
-CONTENT = "content"
-IS_ERROR = "isError"
 
 ENEMY_UID = "uid://c8w2tq3x4k5ae"
 ENEMY_SCENE = """[gd_scene format=3 uid="uid://c8w2tq3x4k5ae"]
@@ -107,21 +104,6 @@ class ToolsScenesTest(QuorlTestCase):
     def start(self, **kwargs):
         self.start_editor(**kwargs)
         wait_for_port()
-
-    def call(self, tool, **arguments):
-        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
-        self.assertEqual(status, 200, reply)
-        return reply
-
-    def ok(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertFalse(reply[IS_ERROR], reply)
-        return reply[CONTENT]
-
-    def error(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertTrue(reply[IS_ERROR], reply)
-        return reply[CONTENT]
 
     def test_links_that_lead_out_of_the_project_are_refused(self):
         outside = self.tmp / "outside"

@@ -3,11 +3,8 @@
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, wait_for_port
 
-CALL_PATH = "/tools/call"
-CONTENT = "content"
-IS_ERROR = "isError"
 
 PLAYER = "extends Node2D\n\nvar speed = 10\n\n\nfunc _ready():\n\tpass\n"
 ENEMY_SCENE = '[gd_scene format=3]\n\n[node name="Enemy" type="Node2D"]\n'
@@ -35,21 +32,11 @@ class ToolsScriptsTest(QuorlTestCase):
         self.start_editor()
         wait_for_port()
 
-    def call(self, tool, **arguments):
-        status, reply = post_json(CALL_PATH, {"name": tool, "arguments": arguments})
-        self.assertEqual(status, 200, reply)
-        return reply
-
-    def ok(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertFalse(reply[IS_ERROR], reply)
-        return reply[CONTENT]
-
     def error(self, tool, **arguments):
-        reply = self.call(tool, **arguments)
-        self.assertTrue(reply[IS_ERROR], reply)
-        self.assertTrue(reply[CONTENT].startswith("Error: "), reply)
-        return reply[CONTENT][len("Error: "):]
+        """The message of a tool that must fail, without its "Error: " prefix."""
+        message = super().error(tool, **arguments)
+        self.assertTrue(message.startswith("Error: "), message)
+        return message[len("Error: "):]
 
     def run_code(self, code):
         answer = self.ok("execute_editor_script", code=code)

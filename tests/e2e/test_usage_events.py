@@ -9,9 +9,8 @@ import threading
 import time
 import unittest
 
-from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, plugin_version, post_json, standin_only, wait_for_port
+from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, plugin_version, standin_only, wait_for_port
 
-CALL_PATH = "/tools/call"
 EVENTS_PATH = "/v1/events"
 UUID_V7 = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
 IDENTITY_FILES = ("quorl_mcp/usage_user_id.dat", "quorl_mcp/usage_install_id.dat")
@@ -93,8 +92,7 @@ class UsageEventsTest(QuorlTestCase):
         """Calls a tool count times; each reply comes at once, whatever the collector does."""
         for _ in range(count):
             started = time.monotonic()
-            status, reply = post_json(CALL_PATH, {"name": "get_project_info", "arguments": {}})
-            self.assertEqual(status, 200, reply)
+            self.call("get_project_info")
             self.assertLess(time.monotonic() - started, 5.0)
 
     def test_events_reach_the_collector_with_identifiers_that_persist(self):
@@ -155,8 +153,7 @@ class UnreachableCollectorTest(QuorlTestCase):
         calls = 0
         while time.monotonic() < deadline:
             started = time.monotonic()
-            status, reply = post_json(CALL_PATH, {"name": "get_project_info", "arguments": {}})
-            self.assertEqual(status, 200, reply)
+            self.call("get_project_info")
             self.assertLess(time.monotonic() - started, 5.0)
             calls += 1
             time.sleep(0.2)

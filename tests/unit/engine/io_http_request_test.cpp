@@ -5,6 +5,7 @@
 #include "core/class_registry.h"
 #include "io/http_transfer.h"
 #include "scene_test_support.h"
+#include "support/loopback_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,58 +42,13 @@ public:
 	}
 };
 
-// A loopback server that answers one connection with a fixed reply (or keeps it silent).
-class OneShotServer {
-public:
-	explicit OneShotServer(std::string p_reply, bool p_silent = false) :
-			reply(std::move(p_reply)), silent(p_silent) {
-		fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address = {};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-		socklen_t length = sizeof(address);
-		getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-		port = ntohs(address.sin_port);
-		listen(fd, 1);
-		thread = std::thread([this]() { serve(); });
-	}
-	~OneShotServer() {
-		shutdown(fd, SHUT_RDWR);
-		close(fd);
-		thread.join();
-	}
-
-	int port = 0;
-	std::string request;
-
-private:
-	int fd = -1;
-	std::string reply;
-	bool silent = false;
-	std::thread thread;
-
-	void serve() {
-		int client = accept(fd, nullptr, nullptr);
-		if (client < 0) {
-			return;
-		}
-		char buffer[4096];
-		while (request.find("\r\n\r\n") == std::string::npos) {
-			ssize_t got = recv(client, buffer, sizeof(buffer), 0);
-			if (got <= 0) {
-				break;
-			}
-			request.append(buffer, size_t(got));
-		}
-		if (silent) {
-			recv(client, buffer, sizeof(buffer), 0); // until the requester gives up
-		} else {
-			send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-		}
-		close(client);
-	}
-};
+// A plain HTTP server on loopback that answers one connection with a fixed reply (or keeps it silent).
+test_http::LoopbackHTTPServer::Options one_shot(std::string p_reply, bool p_silent = false) {
+	test_http::LoopbackHTTPServer::Options options;
+	options.reply = std::move(p_reply);
+	options.silent = p_silent;
+	return options;
+}
 
 class IoHTTPRequest : public scene_test::SceneTest {
 protected:
@@ -127,7 +83,7 @@ protected:
 } // namespace
 
 TEST_F(IoHTTPRequest, ReplyOfAMappedHostArrivesWithItsCodeHeadersAndBody) {
-	OneShotServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nX-A: b\r\n\r\nnope!");
+	test_http::LoopbackHTTPServer server(one_shot("HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nX-A: b\r\n\r\nnope!"));
 	internal::map_http_host("updates.example.invalid", "127.0.0.1", server.port);
 	HTTPRequest *request = make_request();
 	ASSERT_EQ(request->request("http://updates.example.invalid/latest?x=1", PackedStringArray({ "X-Mine: 1" })), OK);
@@ -139,8 +95,9 @@ TEST_F(IoHTTPRequest, ReplyOfAMappedHostArrivesWithItsCodeHeadersAndBody) {
 	EXPECT_EQ(completion->headers, PackedStringArray({ "Content-Length: 5", "X-A: b" }));
 	EXPECT_EQ(completion->body, "nope!");
 	// The request names the mapped host, with the engine's own headers after the caller's.
-	EXPECT_EQ(server.request, "GET /latest?x=1 HTTP/1.1\r\nAccept-Encoding: gzip, deflate\r\nX-Mine: 1\r\nHost: updates.example.invalid\r\n"
-							  "User-Agent: GodotEngine/4.2.3.rc.custom_build (Linux)\r\nAccept: */*\r\n\r\n");
+	ASSERT_EQ(server.requests().size(), 1u);
+	EXPECT_EQ(server.requests()[0], "GET /latest?x=1 HTTP/1.1\r\nAccept-Encoding: gzip, deflate\r\nX-Mine: 1\r\nHost: updates.example.invalid\r\n"
+									"User-Agent: GodotEngine/4.2.3.rc.custom_build (Linux)\r\nAccept: */*\r\n\r\n");
 }
 
 TEST_F(IoHTTPRequest, ChunkedAndUnframedBodiesAreReadWhole) {
@@ -153,7 +110,7 @@ TEST_F(IoHTTPRequest, ChunkedAndUnframedBodiesAreReadWhole) {
 		{ "HTTP/1.0 200 OK\r\n\r\nuntil close", "until close" },
 	};
 	for (const Case &row : cases) {
-		OneShotServer server(row.reply);
+		test_http::LoopbackHTTPServer server(one_shot(row.reply));
 		completion->calls = 0;
 		HTTPRequest *request = make_request();
 		ASSERT_EQ(request->request(String("http://127.0.0.1:") + String::num_int64(server.port) + String("/")), OK);
@@ -168,7 +125,7 @@ TEST_F(IoHTTPRequest, ChunkedAndUnframedBodiesAreReadWhole) {
 TEST_F(IoHTTPRequest, FailuresCarryTheEngineResultCodes) {
 	int closed_port = 0;
 	{
-		OneShotServer closed("");
+		test_http::LoopbackHTTPServer closed(one_shot(""));
 		closed_port = closed.port;
 		// Let the server take its one connection and go.
 		int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -199,7 +156,7 @@ TEST_F(IoHTTPRequest, FailuresCarryTheEngineResultCodes) {
 }
 
 TEST_F(IoHTTPRequest, SilentServerTimesOutAfterTheTimeout) {
-	OneShotServer server("", true);
+	test_http::LoopbackHTTPServer server(one_shot("", true));
 	HTTPRequest *request = make_request();
 	request->set_timeout(0.5);
 	ASSERT_EQ(request->request(String("http://127.0.0.1:") + String::num_int64(server.port) + String("/")), OK);
@@ -225,7 +182,7 @@ TEST_F(IoHTTPRequest, RefusedRequestsReturnTheEngineErrors) {
 	HTTPRequest *request = make_request();
 	EXPECT_EQ(request->request("ftp://example.invalid/"), ERR_INVALID_PARAMETER);
 	EXPECT_NE(errors.text().find("Invalid URL scheme: ftp://."), std::string::npos) << errors.text();
-	OneShotServer server("", true);
+	test_http::LoopbackHTTPServer server(one_shot("", true));
 	String url = String("http://127.0.0.1:") + String::num_int64(server.port) + String("/");
 	ASSERT_EQ(request->request(url), OK);
 	EXPECT_EQ(request->request(url), ERR_BUSY);

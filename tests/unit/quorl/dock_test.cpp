@@ -2,6 +2,7 @@
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
 #include "quorl_version.h"
+#include "support/loopback_http_server.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/button.hpp>
@@ -23,10 +24,6 @@
 #include "io/services.h"
 #include "scene/scene_loop.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -88,69 +85,6 @@ TEST(DockTexts, ConfigurationKeepsAnyProjectPathIntactInJSONAndBBCode) {
 	EXPECT_EQ(QUORLMCPDock::build_client_configuration("/my games/x/", "Linux").find(note), -1);
 	EXPECT_EQ(QUORLMCPDock::escape_bbcode("[b]x[/b]"), String("[lb]b[rb]x[lb]/b[rb]"));
 }
-
-// A one-connection HTTPS server on loopback with a certificate made for the test.
-class TLSServer {
-public:
-	TLSServer(const std::string &p_dir, std::string p_reply, bool p_silent) :
-			reply(std::move(p_reply)), silent(p_silent) {
-		context = SSL_CTX_new(TLS_server_method());
-		SSL_CTX_use_certificate_file(context, (p_dir + "/cert.pem").c_str(), SSL_FILETYPE_PEM);
-		SSL_CTX_use_PrivateKey_file(context, (p_dir + "/key.pem").c_str(), SSL_FILETYPE_PEM);
-		fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address = {};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-		socklen_t length = sizeof(address);
-		getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-		port = ntohs(address.sin_port);
-		listen(fd, 1);
-		thread = std::thread([this]() { serve(); });
-	}
-	~TLSServer() {
-		shutdown(fd, SHUT_RDWR);
-		close(fd);
-		thread.join();
-		SSL_CTX_free(context);
-	}
-	int port = 0;
-
-private:
-	SSL_CTX *context = nullptr;
-	int fd = -1;
-	std::string reply;
-	bool silent = false;
-	std::thread thread;
-
-	void serve() {
-		int client = accept(fd, nullptr, nullptr);
-		if (client < 0) {
-			return;
-		}
-		SSL *ssl = SSL_new(context);
-		SSL_set_fd(ssl, client);
-		if (SSL_accept(ssl) == 1) {
-			char buffer[4096];
-			std::string request;
-			while (request.find("\r\n\r\n") == std::string::npos) {
-				int got = SSL_read(ssl, buffer, sizeof(buffer));
-				if (got <= 0) {
-					break;
-				}
-				request.append(buffer, size_t(got));
-			}
-			if (silent) {
-				SSL_read(ssl, buffer, sizeof(buffer));
-			} else {
-				SSL_write(ssl, reply.data(), int(reply.size()));
-				SSL_shutdown(ssl);
-			}
-		}
-		SSL_free(ssl);
-		close(client);
-	}
-};
 
 // The plugin in the stand-in editor over a temporary project, with its dock in the bottom panel.
 class DockTest : public ::testing::Test {
@@ -312,8 +246,7 @@ TEST_F(DockTest, LinksAndFolderOpenOnlyTheirFixedPlaces) {
 
 TEST_F(DockTest, UpdateCheckAnswersInAPopUp) {
 	const std::string dir = project->root.string();
-	const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=quorl.dev -addext subjectAltName=DNS:quorl.dev -keyout '" + dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
-	ASSERT_EQ(std::system(command.c_str()), 0);
+	ASSERT_TRUE(test_http::make_certificate(dir, "quorl.dev"));
 	internal::set_http_extra_ca_file(String::utf8((dir + "/cert.pem").c_str()));
 
 	struct Case {
@@ -335,7 +268,11 @@ TEST_F(DockTest, UpdateCheckAnswersInAPopUp) {
 	};
 	for (const Case &row : cases) {
 		SCOPED_TRACE(row.what);
-		TLSServer server(dir, row.reply, row.silent);
+		test_http::LoopbackHTTPServer::Options options;
+		options.reply = row.reply;
+		options.silent = row.silent;
+		options.certificate_dir = dir;
+		test_http::LoopbackHTTPServer server(options);
 		internal::map_http_host("quorl.dev", "127.0.0.1", server.port);
 		dock->update_button->_press();
 		EXPECT_TRUE(dock->update_button->is_disabled());

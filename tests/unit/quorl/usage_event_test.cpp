@@ -3,6 +3,7 @@
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_usage_identity.h"
 #include "quorl_version.h"
+#include "support/loopback_http_server.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/button.hpp>
@@ -23,11 +24,7 @@
 #include "io/services.h"
 #include "scene/scene_loop.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/ssl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -368,92 +365,15 @@ TEST_F(UsageQueueTest, TrackOperationsMergeTheirPropertiesByTheirOwnRules) {
 
 // An HTTPS collector on loopback: answers each connection with p_status, or closes it unanswered
 // when p_status is 0, and keeps the requests it read.
-class LocalCollector {
-public:
-	LocalCollector(const std::string &p_dir, int p_status) :
-			status(p_status) {
-		context = SSL_CTX_new(TLS_server_method());
-		SSL_CTX_use_certificate_file(context, (p_dir + "/cert.pem").c_str(), SSL_FILETYPE_PEM);
-		SSL_CTX_use_PrivateKey_file(context, (p_dir + "/key.pem").c_str(), SSL_FILETYPE_PEM);
-		fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address = {};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-		socklen_t length = sizeof(address);
-		getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-		port = ntohs(address.sin_port);
-		listen(fd, 8);
-		thread = std::thread([this]() { serve(); });
+std::unique_ptr<test_http::LoopbackHTTPServer> start_collector(const std::string &p_dir, int p_status) {
+	test_http::LoopbackHTTPServer::Options options;
+	if (p_status != 0) {
+		options.reply = "HTTP/1.1 " + std::to_string(p_status) + " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 	}
-	~LocalCollector() {
-		shutdown(fd, SHUT_RDWR);
-		close(fd);
-		thread.join();
-		SSL_CTX_free(context);
-	}
-
-	std::vector<std::string> requests() {
-		std::lock_guard<std::mutex> lock(mutex);
-		return received;
-	}
-
-	int port = 0;
-
-private:
-	SSL_CTX *context = nullptr;
-	int fd = -1;
-	int status = 200;
-	std::thread thread;
-	std::mutex mutex;
-	std::vector<std::string> received;
-
-	void serve() {
-		while (true) {
-			int client = accept(fd, nullptr, nullptr);
-			if (client < 0) {
-				return;
-			}
-			SSL *ssl = SSL_new(context);
-			SSL_set_fd(ssl, client);
-			if (SSL_accept(ssl) == 1) {
-				std::string request = read_request(ssl);
-				{
-					std::lock_guard<std::mutex> lock(mutex);
-					received.push_back(request);
-				}
-				if (status != 0) {
-					const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-					SSL_write(ssl, reply.data(), int(reply.size()));
-				}
-				SSL_shutdown(ssl);
-			}
-			SSL_free(ssl);
-			close(client);
-		}
-	}
-
-	static std::string read_request(SSL *p_ssl) {
-		std::string request;
-		char buffer[65536];
-		size_t wanted = std::string::npos;
-		while (wanted == std::string::npos || request.size() < wanted) {
-			int got = SSL_read(p_ssl, buffer, sizeof(buffer));
-			if (got <= 0) {
-				break;
-			}
-			request.append(buffer, size_t(got));
-			const size_t head_end = request.find("\r\n\r\n");
-			if (wanted == std::string::npos && head_end != std::string::npos) {
-				std::smatch match;
-				const std::string head = request.substr(0, head_end);
-				const std::regex length_header("Content-Length: *(\\d+)", std::regex::icase);
-				wanted = head_end + 4 + (std::regex_search(head, match, length_header) ? std::stoul(match[1]) : 0);
-			}
-		}
-		return request;
-	}
-};
+	options.certificate_dir = p_dir;
+	options.connections = 0;
+	return std::make_unique<test_http::LoopbackHTTPServer>(options);
+}
 
 // The plugin in the stand-in editor over a temporary project, with the collector's name mapped to
 // a local collector.
@@ -466,8 +386,7 @@ protected:
 	void SetUp() override {
 		project = std::make_unique<io_test::TempProject>();
 		const std::string dir = project->root.string();
-		const std::string command = std::string("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=") + QUORLEvent::COLLECTOR_HOST + " -addext subjectAltName=DNS:" + QUORLEvent::COLLECTOR_HOST + " -keyout '" + dir + "/key.pem' -out '" + dir + "/cert.pem' >/dev/null 2>&1";
-		ASSERT_EQ(std::system(command.c_str()), 0);
+		ASSERT_TRUE(test_http::make_certificate(dir, QUORLEvent::COLLECTOR_HOST));
 		internal::set_http_extra_ca_file(String::utf8((dir + "/cert.pem").c_str()));
 
 		internal::set_editor_hint(true);
@@ -531,8 +450,8 @@ TEST_F(UsageRoundTest, ReporterStartsWithThePluginAndPostsItsQueueWhenTheTimerFi
 	EXPECT_EQ(String(Dictionary(reporter->staged_events[0])["name"]), String("editor_started"));
 	EXPECT_EQ(String(Dictionary(reporter->staged_events[1])["name"]), String("dock_action"));
 
-	LocalCollector collector(project->root.string(), 200);
-	internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", collector.port);
+	const auto collector = start_collector(project->root.string(), 200);
+	internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", collector->port);
 	for (int i = 0; i < 8; i++) {
 		reporter->track_tool_event("get_scene_tree", true, i, Dictionary());
 	}
@@ -543,7 +462,7 @@ TEST_F(UsageRoundTest, ReporterStartsWithThePluginAndPostsItsQueueWhenTheTimerFi
 	EXPECT_EQ(reporter->send_queue.size(), 0);
 	EXPECT_GT(reporter->last_success_ticks, 0u);
 
-	const std::vector<std::string> requests = collector.requests();
+	const std::vector<std::string> requests = collector->requests();
 	ASSERT_EQ(requests.size(), 1u);
 	const std::string &request = requests[0];
 	EXPECT_EQ(request.rfind("POST /v1/events HTTP/1.1\r\n", 0), 0u) << request;
@@ -574,9 +493,9 @@ TEST_F(UsageRoundTest, FailedPostsKeepTheQueueAndTheEditorRunsOn) {
 	}
 	for (const Case &row : cases) {
 		SCOPED_TRACE(row.what);
-		std::unique_ptr<LocalCollector> collector;
+		std::unique_ptr<test_http::LoopbackHTTPServer> collector;
 		if (row.status >= 0) {
-			collector = std::make_unique<LocalCollector>(project->root.string(), row.status);
+			collector = start_collector(project->root.string(), row.status);
 			internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", collector->port);
 		} else {
 			internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", 9);
@@ -607,13 +526,13 @@ TEST_F(UsageRoundTest, LeavingTheTreePostsNothingAndIdentifiersPersistAcrossStar
 	for (int i = 0; i < 20; i++) {
 		first->track_tool_event("get_scene_tree", true, i, Dictionary());
 	}
-	LocalCollector collector(project->root.string(), 200);
-	internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", collector.port);
+	const auto collector = start_collector(project->root.string(), 200);
+	internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", collector->port);
 	editor->remove_child(plugin);
 	for (int i = 0; i < 20; i++) {
 		frame(1.0);
 	}
-	EXPECT_TRUE(collector.requests().empty());
+	EXPECT_TRUE(collector->requests().empty());
 
 	editor->add_child(plugin);
 	frame(0.0069);
