@@ -1,3 +1,4 @@
+#include "editor_test_support.h"
 #include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_mcp_server.h"
@@ -87,16 +88,14 @@ TEST(DockTexts, ConfigurationKeepsAnyProjectPathIntactInJSONAndBBCode) {
 }
 
 // The plugin in the stand-in editor over a temporary project, with its dock in the bottom panel.
-class DockTest : public ::testing::Test {
+class DockTest : public QUORLEditorTest {
 protected:
-	std::unique_ptr<io_test::TempProject> project;
-	internal::EditorNode *editor = nullptr;
 	QUORLMCPEditorPlugin *plugin = nullptr;
 	QUORLMCPDock *dock = nullptr;
 	std::string opened_file;
 
 	void SetUp() override {
-		project = std::make_unique<io_test::TempProject>();
+		QUORLEditorTest::SetUp();
 		// What the system would open goes to a file instead.
 		opened_file = (project->root / "opened.txt").string();
 		const std::string opener = (project->root / "open.sh").string();
@@ -104,15 +103,6 @@ protected:
 		std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
 		setenv(internal::SHELL_OPEN_OVERRIDE_VARIABLE, opener.c_str(), 1);
 
-		internal::set_editor_hint(true);
-		internal::set_print_to_console(false);
-		SceneTree *tree = internal::SceneLoop::initialize(Vector2i(1024, 600));
-		editor = memnew(internal::EditorNode);
-		tree->get_root()->add_child(editor);
-		frame();
-		if (!internal::ClassRegistry::exists(QUORLMCPEditorPlugin::get_class_static())) {
-			ClassDB::register_internal_class<QUORLMCPEditorPlugin>();
-		}
 		plugin = memnew(QUORLMCPEditorPlugin);
 		editor->add_child(plugin);
 		frame();
@@ -120,15 +110,9 @@ protected:
 	}
 
 	void TearDown() override {
-		internal::SceneLoop::finalize();
-		internal::MessageQueue::clear();
-		internal::set_print_to_console(true);
-		internal::set_editor_hint(false);
+		QUORLEditorTest::TearDown();
 		unsetenv(internal::SHELL_OPEN_OVERRIDE_VARIABLE);
-		project.reset();
 	}
-
-	void frame() { internal::SceneLoop::iteration(0.0069); }
 
 	String status() { return dock->status_label->get_parsed_text(); }
 

@@ -11,6 +11,7 @@
 #include "core/class_registry.h"
 #include "core/message_queue.h"
 #include "editor/editor_node.h"
+#include "editor_test_support.h"
 #include "io/services.h"
 #include "scene/scene_loop.h"
 #include "tool_test_support.h"
@@ -82,33 +83,14 @@ std::vector<std::string> child_classes(Node *p_node) {
 }
 
 // The plugin in the stand-in editor, over a temporary project (the log goes to its user folder).
-class EditorPluginTest : public ::testing::Test {
+class EditorPluginTest : public QUORLEditorTest {
 protected:
-	std::unique_ptr<io_test::TempProject> project;
-	internal::EditorNode *editor = nullptr;
 	QUORLTestTreeWatch watch;
 
 	void SetUp() override {
-		project = std::make_unique<io_test::TempProject>();
-		internal::set_editor_hint(true);
-		SceneTree *tree = internal::SceneLoop::initialize(Vector2i(1024, 600));
-		editor = memnew(internal::EditorNode);
-		tree->get_root()->add_child(editor);
-		frame();
-		if (!internal::ClassRegistry::exists(QUORLMCPEditorPlugin::get_class_static())) {
-			ClassDB::register_internal_class<QUORLMCPEditorPlugin>();
-		}
-		tree->connect("node_added", callable_mp(&watch, &QUORLTestTreeWatch::on_node_added));
+		QUORLEditorTest::SetUp();
+		editor->get_tree()->connect("node_added", callable_mp(&watch, &QUORLTestTreeWatch::on_node_added));
 	}
-
-	void TearDown() override {
-		internal::SceneLoop::finalize();
-		internal::MessageQueue::clear();
-		internal::set_editor_hint(false);
-		project.reset();
-	}
-
-	void frame() { internal::SceneLoop::iteration(0.0069); }
 
 	QUORLMCPEditorPlugin *add_plugin() {
 		editor->add_extension_editor_plugin(QUORLMCPEditorPlugin::get_class_static());

@@ -1,3 +1,4 @@
+#include "editor_test_support.h"
 #include "quorl_logger.h"
 #include "quorl_tool_clear_output_logs.h"
 #include "quorl_tool_get_godot_errors.h"
@@ -39,21 +40,13 @@ const char *OUTPUT_HEADING = "\n\n=== Last lines of the Output panel ===\n";
 const char *OUTPUT_CLOSING = "\n=== End of the Output panel ===";
 
 // The stand-in editor over a temporary project, with the two tools.
-class ToolsEditorPanels : public ::testing::Test {
+class ToolsEditorPanels : public QUORLEditorTest {
 protected:
-	std::unique_ptr<io_test::TempProject> project;
-	internal::EditorNode *editor = nullptr;
 	Ref<QUORLToolGetGodotErrors> errors_tool;
 	Ref<QUORLToolClearOutputLogs> clear_tool;
 
 	void SetUp() override {
-		project = std::make_unique<io_test::TempProject>();
-		internal::set_editor_hint(true);
-		internal::set_print_to_console(false);
-		SceneTree *tree = internal::SceneLoop::initialize(Vector2i(1024, 600));
-		editor = memnew(internal::EditorNode);
-		tree->get_root()->add_child(editor);
-		frame();
+		QUORLEditorTest::SetUp();
 		errors_tool.instantiate();
 		clear_tool.instantiate();
 		output_label()->clear();
@@ -62,14 +55,9 @@ protected:
 	void TearDown() override {
 		errors_tool.unref();
 		clear_tool.unref();
-		internal::SceneLoop::finalize();
-		internal::MessageQueue::clear();
-		internal::set_print_to_console(true);
-		internal::set_editor_hint(false);
-		project.reset();
+		QUORLEditorTest::TearDown();
 	}
 
-	void frame() { internal::SceneLoop::iteration(0.0069); }
 	RichTextLabel *output_label() { return editor->get_log()->get_log_label(); }
 	internal::ScriptEditorDebugger *session() { return editor->get_debugger()->get_default_debugger(); }
 

@@ -1,3 +1,4 @@
+#include "editor_test_support.h"
 #include "quorl_event.h"
 #include "quorl_mcp_dock.h"
 #include "quorl_mcp_editor_plugin.h"
@@ -377,45 +378,27 @@ std::unique_ptr<test_http::LoopbackHTTPServer> start_collector(const std::string
 
 // The plugin in the stand-in editor over a temporary project, with the collector's name mapped to
 // a local collector.
-class UsageRoundTest : public ::testing::Test {
+class UsageRoundTest : public QUORLEditorTest {
 protected:
-	std::unique_ptr<io_test::TempProject> project;
-	internal::EditorNode *editor = nullptr;
 	QUORLMCPEditorPlugin *plugin = nullptr;
 
 	void SetUp() override {
-		project = std::make_unique<io_test::TempProject>();
+		QUORLEditorTest::SetUp();
 		const std::string dir = project->root.string();
 		ASSERT_TRUE(test_http::make_certificate(dir, QUORLEvent::COLLECTOR_HOST));
 		internal::set_http_extra_ca_file(String::utf8((dir + "/cert.pem").c_str()));
-
-		internal::set_editor_hint(true);
-		internal::set_print_to_console(false);
-		SceneTree *tree = internal::SceneLoop::initialize(Vector2i(1024, 600));
-		editor = memnew(internal::EditorNode);
-		tree->get_root()->add_child(editor);
-		frame(0.0069);
-		if (!internal::ClassRegistry::exists(QUORLMCPEditorPlugin::get_class_static())) {
-			ClassDB::register_internal_class<QUORLMCPEditorPlugin>();
-		}
 	}
 
 	void TearDown() override {
-		internal::SceneLoop::finalize();
-		internal::MessageQueue::clear();
-		internal::set_print_to_console(true);
-		internal::set_editor_hint(false);
 		internal::map_http_host(QUORLEvent::COLLECTOR_HOST, "127.0.0.1", 9);
 		internal::set_http_extra_ca_file(String());
-		project.reset();
+		QUORLEditorTest::TearDown();
 	}
-
-	void frame(double p_delta) { internal::SceneLoop::iteration(p_delta); }
 
 	void start_plugin() {
 		plugin = memnew(QUORLMCPEditorPlugin);
 		editor->add_child(plugin);
-		frame(0.0069);
+		frame();
 		ASSERT_NE(plugin->event, nullptr);
 	}
 
@@ -535,7 +518,7 @@ TEST_F(UsageRoundTest, LeavingTheTreePostsNothingAndIdentifiersPersistAcrossStar
 	EXPECT_TRUE(collector->requests().empty());
 
 	editor->add_child(plugin);
-	frame(0.0069);
+	frame();
 	QUORLEvent *second = plugin->event;
 	ASSERT_NE(second, nullptr);
 	EXPECT_NE(second->get_instance_id(), first_instance);
