@@ -6,35 +6,38 @@ namespace godot {
 
 namespace {
 
-// Printed when a tool class leaves one of the base operations as it is.
-const char *MISSING_NAME_TEXT = "A tool class does not override get_name; it is listed without a name.";
-const char *MISSING_DESCRIPTION_TEXT = "A tool class does not override get_description; it is listed without a description.";
-const char *MISSING_PARAMETERS_TEXT = "A tool class does not override get_parameters; it is listed without parameters.";
-const char *MISSING_EXECUTE_TEXT = "A tool class does not override execute; its calls fail.";
+// Printed when a tool class leaves one of the base operations as it is; the placeholder is the class name.
+const char *MISSING_NAME_TEXT = "The tool class %s does not override get_name; it is listed without a name.";
+const char *MISSING_DESCRIPTION_TEXT = "The tool class %s does not override get_description; it is listed without a description.";
+const char *MISSING_PARAMETERS_TEXT = "The tool class %s does not override get_parameters; it is listed without parameters.";
+const char *MISSING_EXECUTE_TEXT = "The tool class %s does not override execute; its calls fail.";
 const char *NOT_IMPLEMENTED_TEXT = "This tool is not implemented in this version of the plugin.";
 
 } // namespace
 
 String QUORLBaseTool::get_name() const {
-	UtilityFunctions::printerr(MISSING_NAME_TEXT);
+	UtilityFunctions::printerr(vformat(MISSING_NAME_TEXT, get_class()));
 	return String();
 }
 
 String QUORLBaseTool::get_description() const {
-	UtilityFunctions::printerr(MISSING_DESCRIPTION_TEXT);
+	UtilityFunctions::printerr(vformat(MISSING_DESCRIPTION_TEXT, get_class()));
 	return String();
 }
 
 TypedArray<QUORLToolParameter> QUORLBaseTool::get_parameters() const {
-	UtilityFunctions::printerr(MISSING_PARAMETERS_TEXT);
+	UtilityFunctions::printerr(vformat(MISSING_PARAMETERS_TEXT, get_class()));
 	return TypedArray<QUORLToolParameter>();
 }
 
 TypedArray<String> QUORLBaseTool::get_required_parameters() const {
+	return list_required(get_parameters());
+}
+
+TypedArray<String> QUORLBaseTool::list_required(const TypedArray<QUORLToolParameter> &p_parameters) {
 	TypedArray<String> required;
-	const TypedArray<QUORLToolParameter> parameters = get_parameters();
-	for (int64_t i = 0; i < parameters.size(); i++) {
-		const Ref<QUORLToolParameter> parameter = parameters[i];
+	for (int64_t i = 0; i < p_parameters.size(); i++) {
+		const Ref<QUORLToolParameter> parameter = p_parameters[i];
 		if (parameter.is_valid() && parameter->is_required()) {
 			required.push_back(parameter->get_name());
 		}
@@ -42,8 +45,8 @@ TypedArray<String> QUORLBaseTool::get_required_parameters() const {
 	return required;
 }
 
-Ref<QUORLToolCallResult> QUORLBaseTool::execute(const Dictionary &p_arguments) {
-	UtilityFunctions::printerr(MISSING_EXECUTE_TEXT);
+Ref<QUORLToolCallResult> QUORLBaseTool::execute([[maybe_unused]] const Dictionary &p_arguments) {
+	UtilityFunctions::printerr(vformat(MISSING_EXECUTE_TEXT, get_class()));
 	return make_error_result(NOT_IMPLEMENTED_TEXT);
 }
 
@@ -65,7 +68,7 @@ Dictionary QUORLBaseTool::get_definition() const {
 	Dictionary input_schema;
 	input_schema[SCHEMA_TYPE_KEY] = SCHEMA_TYPE;
 	input_schema[ADDITIONAL_PROPERTIES_KEY] = false;
-	input_schema[REQUIRED_KEY] = get_required_parameters();
+	input_schema[REQUIRED_KEY] = list_required(parameters);
 	input_schema[PROPERTIES_KEY] = properties;
 
 	Dictionary definition;

@@ -43,6 +43,10 @@ public:
 	static constexpr const char *SCENE_PATH = "scene_path";
 	static constexpr const char *PROPERTY_PATH = "property_path";
 
+private:
+	// The names of the required parameters of a parameter list, in its order.
+	static TypedArray<String> list_required(const TypedArray<QUORLToolParameter> &p_parameters);
+
 protected:
 	static void _bind_methods() {}
 

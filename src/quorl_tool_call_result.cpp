@@ -3,14 +3,7 @@
 namespace godot {
 
 String QUORLToolCallResult::get_kind_name() const {
-	switch (kind) {
-		case KIND_TEXT:
-			return TEXT_KIND_NAME;
-		case KIND_IMAGE:
-			return IMAGE_KIND_NAME;
-		default:
-			return OTHER_KIND_NAME;
-	}
+	return kind == KIND_IMAGE ? KIND_IMAGE_NAME : KIND_TEXT_NAME;
 }
 
 String QUORLToolCallResult::get_reply_text() const {
@@ -23,7 +16,7 @@ String QUORLToolCallResult::get_reply_text() const {
 	return String(ERROR_PREFIX) + text;
 }
 
-Ref<QUORLToolCallResult> make_success_result(const String &p_text, int32_t p_kind) {
+Ref<QUORLToolCallResult> make_success_result(const String &p_text, QUORLToolCallResult::Kind p_kind) {
 	Ref<QUORLToolCallResult> result = memnew(QUORLToolCallResult);
 	result->success = true;
 	result->kind = p_kind;

@@ -12,25 +12,28 @@ class QUORLToolCallResult : public RefCounted {
 	GDCLASS(QUORLToolCallResult, RefCounted)
 
 public:
+	// What the content text holds.
 	enum Kind {
-		KIND_TEXT = 0,
-		KIND_IMAGE = 1,
+		KIND_TEXT,
+		// Base64 of an encoded picture, of the MIME type that the result carries.
+		KIND_IMAGE,
 	};
 
-	static constexpr const char *TEXT_KIND_NAME = "text";
-	static constexpr const char *IMAGE_KIND_NAME = "image";
-	static constexpr const char *OTHER_KIND_NAME = "unknown";
+	// The content type that a reply names for each kind.
+	static constexpr const char *KIND_TEXT_NAME = "text";
+	static constexpr const char *KIND_IMAGE_NAME = "image";
+
 	// Compared with the lower-cased text of an error result; written in lower case.
 	static constexpr const char *ERROR_MARKER = "error";
 	static constexpr const char *ERROR_PREFIX = "Error: ";
 
 private:
 	bool success = false;
-	int32_t kind = KIND_TEXT;
+	Kind kind = KIND_TEXT;
 	String text;
 	String mime_type;
 
-	friend Ref<QUORLToolCallResult> make_success_result(const String &p_text, int32_t p_kind);
+	friend Ref<QUORLToolCallResult> make_success_result(const String &p_text, Kind p_kind);
 	friend Ref<QUORLToolCallResult> make_error_result(const String &p_text);
 
 protected:
@@ -39,14 +42,14 @@ protected:
 public:
 	bool is_success() const { return success; }
 	bool is_error() const { return !success; }
-	int32_t get_kind() const { return kind; }
+	Kind get_kind() const { return kind; }
 	String get_kind_name() const;
 	void set_mime_type(const String &p_mime_type) { mime_type = p_mime_type; }
 	String get_mime_type() const { return mime_type; }
 	String get_reply_text() const;
 };
 
-Ref<QUORLToolCallResult> make_success_result(const String &p_text, int32_t p_kind = QUORLToolCallResult::KIND_TEXT);
+Ref<QUORLToolCallResult> make_success_result(const String &p_text, QUORLToolCallResult::Kind p_kind = QUORLToolCallResult::KIND_TEXT);
 Ref<QUORLToolCallResult> make_error_result(const String &p_text);
 
 } // namespace godot

@@ -13,12 +13,10 @@ namespace {
 const char *TOOL_DESCRIPTION = "Creates a new script file (or any text file) with exactly the given text: nothing is added to it. "
 							   "Missing folders are created; an existing file is never overwritten. Use attach_script to give a "
 							   "node the script and edit_file to change it later.";
-const char *SCRIPT_PATH = "script_path";
 const char *SCRIPT_PATH_DESCRIPTION = "Project path of the new file, beginning with res:// (e.g. res://scripts/player.gd).";
-const char *CONTENT = "content";
 const char *CONTENT_DESCRIPTION = "The whole text of the new file, e.g. \"extends Node2D\\n\\nfunc _ready():\\n\\tpass\\n\".";
 const char *NOT_WRITTEN_TEXT = "The file could not be written in full (the disk may be full, or the folder write-protected); "
-							   "nothing was kept: ";
+							   "nothing was kept: %s";
 const char *CREATED_TEXT = "Script file created.";
 
 // The folders on the way to a path that do not exist yet, the deepest first.
@@ -80,10 +78,10 @@ Ref<QUORLToolCallResult> QUORLToolCreateScript::execute(const Dictionary &p_argu
 	// A write reports no failure of its own: the file itself tells.
 	if (!FileAccess::file_exists(script_path) || FileAccess::get_file_as_string(script_path) != content) {
 		remove_created(script_path, made_folders);
-		return make_error_result(String(NOT_WRITTEN_TEXT) + script_path);
+		return make_error_result(vformat(NOT_WRITTEN_TEXT, script_path));
 	}
 	refresh_filesystem();
-	return make_success_result(CREATED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(CREATED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolCreateScript)

@@ -14,6 +14,9 @@ protected:
 
 public:
 	static constexpr const char *TOOL_NAME = "create_script";
+	// Parameter names.
+	static constexpr const char *SCRIPT_PATH = "script_path";
+	static constexpr const char *CONTENT = "content";
 
 	String get_name() const override;
 	String get_description() const override;

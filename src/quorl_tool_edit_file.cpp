@@ -21,23 +21,23 @@ const char *TOOL_DESCRIPTION = "Changes a script file by replacing the one occur
 							   "script editor, so the editor's text, the loaded script and the file agree afterwards; edits not yet "
 							   "saved in the editor's text of that file are replaced. An existing empty file is filled with new_text "
 							   "instead (old_text is then not used). Use create_script for a new file.";
-const char *FILE_PATH = "file_path";
 const char *FILE_PATH_DESCRIPTION = "Project path of the file to change, beginning with res:// (e.g. res://player.gd).";
-const char *OLD_TEXT = "old_text";
 const char *OLD_TEXT_DESCRIPTION = "The text to replace; it must occur exactly once in the file (line ends included as the file has them).";
-const char *NEW_TEXT = "new_text";
 const char *NEW_TEXT_DESCRIPTION = "The text that takes its place (may be empty to delete old_text).";
 const char *NOT_FOUND_TEXT = "old_text does not occur in the file; nothing was changed. Read the file with view_script and copy the text exactly.";
 const char *AMBIGUOUS_TEXT = "old_text occurs more than once in the file; nothing was changed. Include more of the surrounding text so that it occurs once.";
-const char *NOT_A_SCRIPT_TEXT = "This file is not empty and does not load as a script, so it cannot be changed through the script editor: ";
+const char *NOT_A_SCRIPT_TEXT = "This file is not empty and does not load as a script, so it cannot be changed through the script "
+								"editor: %s";
 const char *NOT_CURRENT_TEXT = "The file was not changed: after opening it, the script editor's current script is %s, not %s, so the "
 							   "change could not be made through its editor. Open the script in the editor and try again.";
 const char *NO_CODE_EDITOR_TEXT = "The file was not changed: the script editor did not open a text editor for %s, so the change could "
 								  "not be made through it.";
 const char *NOT_SAVED_TEXT = "The file was not changed: saving %s failed (%s); the editor's text and the loaded script were put back "
 							 "as they were.";
+const char *SAVED_WITHOUT_TEXT_TEXT = "The file was not changed: saving %s failed (the file does not hold the new text); the editor's "
+									  "text and the loaded script were put back as they were.";
 const char *NOT_WRITTEN_TEXT = "The file could not be written in full (the disk may be full, or the file write-protected); it was "
-							   "left empty: ";
+							   "left empty: %s";
 const char *FILLED_TEXT = "The empty file was filled with the new text.";
 const char *REPLACED_TEXT = "The text was replaced; the script editor, the loaded script and the file hold the new text.";
 
@@ -65,10 +65,10 @@ Ref<QUORLToolCallResult> fill_empty_file(const String &p_path, const String &p_t
 	file->close();
 	if (FileAccess::get_file_as_string(p_path) != p_text) {
 		file = FileAccess::open(p_path, FileAccess::WRITE);
-		return make_error_result(String(NOT_WRITTEN_TEXT) + p_path);
+		return make_error_result(vformat(NOT_WRITTEN_TEXT, p_path));
 	}
 	refresh_filesystem();
-	return make_success_result(FILLED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(FILLED_TEXT);
 }
 
 } // namespace
@@ -119,7 +119,7 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	{
 		const Ref<Script> loaded = ResourceLoader::get_singleton()->load(path, String(), ResourceLoader::CACHE_MODE_REUSE);
 		if (loaded.is_null()) {
-			return make_error_result(String(NOT_A_SCRIPT_TEXT) + path);
+			return make_error_result(vformat(NOT_A_SCRIPT_TEXT, path));
 		}
 		EditorInterface::get_singleton()->edit_script(loaded, -1, 0, false);
 	}
@@ -140,11 +140,13 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	if (error != OK || FileAccess::get_file_as_string(path) != content) {
 		code_edit->set_text(previous_text);
 		script->set_source_code(previous_source);
-		const String reason = error != OK ? UtilityFunctions::error_string(error) : String("the file does not hold the new text");
-		return make_error_result(vformat(NOT_SAVED_TEXT, path, reason));
+		if (error != OK) {
+			return make_error_result(vformat(NOT_SAVED_TEXT, path, UtilityFunctions::error_string(error)));
+		}
+		return make_error_result(vformat(SAVED_WITHOUT_TEXT_TEXT, path));
 	}
 	code_edit->tag_saved_version();
-	return make_success_result(REPLACED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(REPLACED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolEditFile)

@@ -14,6 +14,10 @@ protected:
 
 public:
 	static constexpr const char *TOOL_NAME = "edit_file";
+	// Parameter names.
+	static constexpr const char *FILE_PATH = "file_path";
+	static constexpr const char *OLD_TEXT = "old_text";
+	static constexpr const char *NEW_TEXT = "new_text";
 
 	String get_name() const override;
 	String get_description() const override;

@@ -15,9 +15,7 @@ namespace {
 // The contract: the code begins with the opening, is compiled after the preamble as a tool script on a
 // plain Node, and the entry method's return value is the answer.
 const char *OPENING = "func run()";
-const char *PREAMBLE_TOOL = "@tool\n";
-const char *PREAMBLE_BASE = "extends Node\n";
-const char *PREAMBLE_SPACING = "\n";
+const char *PREAMBLE = "@tool\nextends Node\n\n";
 const char *ENTRY_METHOD = "run";
 const char *RUNNER_NAME = "QUORLEditorScriptRunner";
 
@@ -30,12 +28,16 @@ const char *TOOL_DESCRIPTION = "Runs GDScript inside the editor and answers with
 							   "(EditorInterface, ProjectSettings, ResourceLoader, FileAccess, ...). Indent with tabs or spaces, the same way throughout. Changes it makes "
 							   "are not saved unless the code saves them. An error while it runs stops it: the answer is then "
 							   "<null>, and the editor's Output panel shows the error.";
-const char *CODE = "code";
 const char *CODE_DESCRIPTION = "GDScript beginning with \"func run()\" at the very start (no blank line or space before it).";
 const char *NO_OPENING_TEXT = "The code must begin with \"func run()\" (at its very first character) and define run() there; nothing was run.";
-const char *COMPILE_ERROR_TEXT = "The code does not compile (the editor's Output panel shows the line and the reason); nothing was run: ";
+const char *COMPILE_ERROR_TEXT = "The code does not compile (the editor's Output panel shows the line and the reason); nothing was "
+								 "run: %s(%d)";
 const char *NO_PLUGIN_TEXT = "The editor plugin is not available, so there is nowhere to run the code; nothing was run.";
-const char *RESULT_TEXT = "Result: ";
+const char *RESULT_TEXT = "Result: %s";
+
+Ref<QUORLToolCallResult> make_compile_error(Error p_error) {
+	return make_error_result(vformat(COMPILE_ERROR_TEXT, UtilityFunctions::error_string(p_error), int64_t(p_error)));
+}
 
 } // namespace
 
@@ -60,14 +62,12 @@ Ref<QUORLToolCallResult> QUORLToolExecuteEditorScript::execute(const Dictionary 
 	}
 	const Ref<Script> script = ClassDBSingleton::get_singleton()->instantiate("GDScript");
 	if (script.is_null()) {
-		return make_error_result(String(COMPILE_ERROR_TEXT) + UtilityFunctions::error_string(ERR_UNAVAILABLE) + String("(") +
-				String::num_int64(ERR_UNAVAILABLE) + String(")"));
+		return make_compile_error(ERR_UNAVAILABLE);
 	}
-	script->set_source_code(String(PREAMBLE_TOOL) + String(PREAMBLE_BASE) + String(PREAMBLE_SPACING) + code);
+	script->set_source_code(String(PREAMBLE) + code);
 	const Error error = script->reload(false);
 	if (error != OK) {
-		return make_error_result(String(COMPILE_ERROR_TEXT) + UtilityFunctions::error_string(error) + String("(") +
-				String::num_int64(error) + String(")"));
+		return make_compile_error(error);
 	}
 	if (editor_plugin == nullptr) {
 		return make_error_result(NO_PLUGIN_TEXT);
@@ -79,7 +79,7 @@ Ref<QUORLToolCallResult> QUORLToolExecuteEditorScript::execute(const Dictionary 
 	editor_plugin->add_child(runner, false, Node::INTERNAL_MODE_DISABLED);
 	const Variant value = runner->call(ENTRY_METHOD);
 	runner->queue_free();
-	return make_success_result(String(RESULT_TEXT) + value.stringify(), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(RESULT_TEXT, value.stringify()));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolExecuteEditorScript)

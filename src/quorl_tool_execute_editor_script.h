@@ -14,6 +14,8 @@ protected:
 
 public:
 	static constexpr const char *TOOL_NAME = "execute_editor_script";
+	// Parameter names.
+	static constexpr const char *CODE = "code";
 
 	String get_name() const override;
 	String get_description() const override;

@@ -14,11 +14,8 @@ const char *TOOL_DESCRIPTION = "Lists the scripts open in the editor's script ed
 							   "current source code (which may hold edits not yet saved to the file).";
 const char *NO_SCRIPT_EDITOR_TEXT = "The editor has no script editor, so no script is open.";
 const char *NO_OPEN_SCRIPT_TEXT = "No script is open in the script editor.";
-const char *ENTRY_HEADING = "=== Script ===\n";
-const char *PATH_LEAD = "Path: ";
-const char *PATH_CLOSE = "\n";
-const char *SOURCE_LEAD = "```gdscript\n";
-const char *SOURCE_CLOSE = "\n```\n\n";
+// One open script: its path, then its source as a GDScript code block.
+const char *SCRIPT_ENTRY = "=== Script ===\nPath: %s\n```gdscript\n%s\n```\n\n";
 
 } // namespace
 
@@ -34,14 +31,14 @@ TypedArray<QUORLToolParameter> QUORLToolGetOpenScripts::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute(const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute([[maybe_unused]] const Dictionary &p_arguments) {
 	ScriptEditor *script_editor = EditorInterface::get_singleton()->get_script_editor();
 	if (script_editor == nullptr) {
-		return make_success_result(NO_SCRIPT_EDITOR_TEXT, QUORLToolCallResult::KIND_TEXT);
+		return make_success_result(NO_SCRIPT_EDITOR_TEXT);
 	}
 	const TypedArray<Script> scripts = script_editor->get_open_scripts();
 	if (scripts.is_empty()) {
-		return make_success_result(NO_OPEN_SCRIPT_TEXT, QUORLToolCallResult::KIND_TEXT);
+		return make_success_result(NO_OPEN_SCRIPT_TEXT);
 	}
 	String text;
 	for (int64_t i = 0; i < scripts.size(); i++) {
@@ -49,10 +46,9 @@ Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute(const Dictionary &p_ar
 		if (script.is_null()) {
 			continue;
 		}
-		text += String(ENTRY_HEADING) + String(PATH_LEAD) + script->get_path() + String(PATH_CLOSE);
-		text += String(SOURCE_LEAD) + script->get_source_code() + String(SOURCE_CLOSE);
+		text += vformat(SCRIPT_ENTRY, script->get_path(), script->get_source_code());
 	}
-	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(text);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolGetOpenScripts)

@@ -11,7 +11,6 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "get_project_info";
 const char *TOOL_DESCRIPTION = "Returns the Godot version, the path of the scene open in the editor and the whole text of the "
 							   "project's settings file (res://project.godot: project name, main scene, autoloads, input map, "
 							   "display and rendering settings).";
@@ -19,9 +18,7 @@ const char *TOOL_DESCRIPTION = "Returns the Godot version, the path of the scene
 const char *PROJECT_FILE_PATH = "res://project.godot";
 const char *VERSION_KEY = "string";
 const char *NO_OPEN_SCENE_TEXT = "(no scene open)";
-const char *VERSION_LABEL = "Godot version: ";
-const char *SCENE_LABEL = "\nEdited scene: ";
-const char *FILE_LABEL = "\n\nContents of res://project.godot:\n";
+const char *ANSWER_TEXT = "Godot version: %s\nEdited scene: %s\n\nContents of res://project.godot:\n%s";
 const char *FILE_OPEN_ERROR_TEXT = "Could not open the project file res://project.godot for reading.";
 
 } // namespace
@@ -38,7 +35,7 @@ TypedArray<QUORLToolParameter> QUORLToolGetProjectInfo::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolGetProjectInfo::execute(const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolGetProjectInfo::execute([[maybe_unused]] const Dictionary &p_arguments) {
 	Ref<FileAccess> file = FileAccess::open(PROJECT_FILE_PATH, FileAccess::READ);
 	if (file.is_null()) {
 		return make_error_result(FILE_OPEN_ERROR_TEXT);
@@ -52,8 +49,7 @@ Ref<QUORLToolCallResult> QUORLToolGetProjectInfo::execute(const Dictionary &p_ar
 		scene = root->get_scene_file_path();
 	}
 
-	const String answer = String(VERSION_LABEL) + version + String(SCENE_LABEL) + scene + String(FILE_LABEL) + file->get_as_text();
-	return make_success_result(answer, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(ANSWER_TEXT, version, scene, file->get_as_text()));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolGetProjectInfo)

@@ -10,13 +10,11 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "get_scene_file_content";
 const char *TOOL_DESCRIPTION = "Returns the text of the file of the scene open in the editor, as last saved to disk (Godot's "
 							   ".tscn text format: external and sub-resources, nodes with their non-default properties, "
 							   "signal connections).";
 
-const char *CONTENT_LABEL = "Scene file: ";
-const char *CONTENT_SEPARATOR = "\n\n";
+const char *ANSWER_TEXT = "Scene file: %s\n\n%s";
 
 } // namespace
 
@@ -32,7 +30,7 @@ TypedArray<QUORLToolParameter> QUORLToolGetSceneFileContent::get_parameters() co
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolGetSceneFileContent::execute(const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolGetSceneFileContent::execute([[maybe_unused]] const Dictionary &p_arguments) {
 	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
 	if (root == nullptr) {
 		return make_no_open_scene_error();
@@ -44,8 +42,7 @@ Ref<QUORLToolCallResult> QUORLToolGetSceneFileContent::execute(const Dictionary 
 		return make_file_read_error(path);
 	}
 
-	const String answer = String(CONTENT_LABEL) + path + String(CONTENT_SEPARATOR) + file->get_as_text();
-	return make_success_result(answer, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(ANSWER_TEXT, path, file->get_as_text()));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolGetSceneFileContent)

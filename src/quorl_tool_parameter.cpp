@@ -5,9 +5,8 @@
 namespace godot {
 
 namespace {
-const char *UNKNOWN_TYPE_TEXT = "Tool parameter has an unknown type name \"";
-const char *UNKNOWN_TYPE_VALUE_TEXT = "\" (expected string, number, boolean or array); cannot check the value \"";
-const char *UNKNOWN_TYPE_END_TEXT = "\".";
+const char *UNKNOWN_TYPE_TEXT = "Tool parameter has an unknown type name \"%s\" (expected string, number, boolean or array); cannot "
+								"check the value \"%s\".";
 } // namespace
 
 QUORLToolParameter::QUORLToolParameter(const String &p_name) :
@@ -53,7 +52,7 @@ bool QUORLToolParameter::matches_type(const Variant &p_value) const {
 	if (type == TYPE_ARRAY) {
 		return value_type == Variant::ARRAY;
 	}
-	UtilityFunctions::printerr(String(UNKNOWN_TYPE_TEXT) + type + String(UNKNOWN_TYPE_VALUE_TEXT) + p_value.stringify() + String(UNKNOWN_TYPE_END_TEXT));
+	UtilityFunctions::printerr(vformat(UNKNOWN_TYPE_TEXT, type, p_value.stringify()));
 	return false;
 }
 

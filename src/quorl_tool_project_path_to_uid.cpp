@@ -11,13 +11,11 @@ namespace {
 
 const char *TOOL_DESCRIPTION = "Returns the resource UID of a project file (a scene, a resource, an imported asset such as an "
 							   "image), as the uid:// text and as the number that Godot keeps for it.";
-const char *PROJECT_PATH = "project_path";
 const char *PROJECT_PATH_DESCRIPTION = "Project path of the file, beginning with res:// (e.g. res://scenes/player.tscn).";
 
 const char *NO_UID_TEXT = "No UID is known for this path: the file does not exist, or it is a kind of file that has no "
 						  "UID (such as a script or a plain text file).";
-const char *UID_LEAD = "UID: ";
-const char *NUMBER_LEAD = "\nUID number: ";
+const char *RESULT_TEXT = "UID: %s\nUID number: %d";
 
 } // namespace
 
@@ -47,9 +45,7 @@ Ref<QUORLToolCallResult> QUORLToolProjectPathToUID::execute(const Dictionary &p_
 		return make_error_result(NO_UID_TEXT);
 	}
 
-	const String uid_text = ResourceUID::get_singleton()->id_to_text(id);
-	const String answer = String(UID_LEAD) + uid_text + String(NUMBER_LEAD) + String::num_int64(id, 10, false);
-	return make_success_result(answer, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(RESULT_TEXT, ResourceUID::get_singleton()->id_to_text(id), id));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolProjectPathToUID)

@@ -13,8 +13,9 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	// Other tools' messages name this tool too.
 	static constexpr const char *TOOL_NAME = "project_path_to_uid";
+	// Parameter names.
+	static constexpr const char *PROJECT_PATH = "project_path";
 
 	String get_name() const override;
 	String get_description() const override;

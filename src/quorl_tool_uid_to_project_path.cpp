@@ -1,7 +1,6 @@
 #include "quorl_tool_uid_to_project_path.h"
 
 #include "quorl_tool_helpers.h"
-#include "quorl_tool_project_path_to_uid.h"
 
 #include <godot_cpp/classes/resource_uid.hpp>
 
@@ -9,16 +8,14 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "uid_to_project_path";
 const char *TOOL_DESCRIPTION = "Returns the project path (res://...) of the resource that a UID (uid://...) refers to. Godot writes "
 							   "UIDs into scene and resource files (uid=\"uid://...\") to find files again after they move.";
-const char *UID = "uid";
 const char *UID_DESCRIPTION = "The resource UID text, beginning with uid:// (e.g. uid://cmt5d6oyy2ayg).";
 
-const char *UNREGISTERED_TEXT = "No resource of the project has this UID (it may be mistyped, or its file was deleted). ";
-const char *UNREGISTERED_END_TEXT = " gives the UID of an existing file.";
+const char *UNREGISTERED_TEXT = "No resource of the project has this UID (it may be mistyped, or its file was deleted). "
+								"project_path_to_uid gives the UID of an existing file.";
 const char *NOT_PROJECT_PATH_TEXT = "This UID is registered, but not to a file of the project.";
-const char *RESULT_LEAD = "Project path: ";
+const char *RESULT_TEXT = "Project path: %s";
 
 } // namespace
 
@@ -45,14 +42,14 @@ Ref<QUORLToolCallResult> QUORLToolUIDToProjectPath::execute(const Dictionary &p_
 	ResourceUID *uids = ResourceUID::get_singleton();
 	const int64_t id = uids->text_to_id(uid_text);
 	if (!uids->has_id(id)) {
-		return make_error_result(String(UNREGISTERED_TEXT) + String(QUORLToolProjectPathToUID::TOOL_NAME) + String(UNREGISTERED_END_TEXT));
+		return make_error_result(UNREGISTERED_TEXT);
 	}
 
 	const String path = uids->get_id_path(id);
 	if (is_invalid_project_path(path)) {
 		return make_error_result(NOT_PROJECT_PATH_TEXT);
 	}
-	return make_success_result(String(RESULT_LEAD) + path, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(RESULT_TEXT, path));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolUIDToProjectPath)

@@ -13,6 +13,10 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "uid_to_project_path";
+	// Parameter names.
+	static constexpr const char *UID = "uid";
+
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;

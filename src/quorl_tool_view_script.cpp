@@ -13,9 +13,8 @@ namespace {
 
 const char *TOOL_DESCRIPTION = "Returns the text of a script file as it is on disk and opens the script in the editor's script "
 							   "editor (without taking the keyboard focus).";
-const char *SCRIPT_PATH = "script_path";
 const char *SCRIPT_PATH_DESCRIPTION = "Project path of the script file, beginning with res:// (e.g. res://player.gd).";
-const char *NOT_A_SCRIPT_TEXT = "This file does not load as a script (a .gd file, for example): ";
+const char *NOT_A_SCRIPT_TEXT = "This file does not load as a script (a .gd file, for example): %s";
 
 } // namespace
 
@@ -44,10 +43,10 @@ Ref<QUORLToolCallResult> QUORLToolViewScript::execute(const Dictionary &p_argume
 	}
 	const Ref<Script> script = ResourceLoader::get_singleton()->load(script_path, String(), ResourceLoader::CACHE_MODE_REUSE);
 	if (script.is_null()) {
-		return make_error_result(String(NOT_A_SCRIPT_TEXT) + script_path);
+		return make_error_result(vformat(NOT_A_SCRIPT_TEXT, script_path));
 	}
 	EditorInterface::get_singleton()->edit_script(script, -1, 0, false);
-	return make_success_result(file->get_as_text(false), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(file->get_as_text(false));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolViewScript)

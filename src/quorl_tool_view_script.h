@@ -14,6 +14,8 @@ protected:
 
 public:
 	static constexpr const char *TOOL_NAME = "view_script";
+	// Parameter names.
+	static constexpr const char *SCRIPT_PATH = "script_path";
 
 	String get_name() const override;
 	String get_description() const override;

@@ -393,7 +393,7 @@ TEST_F(MCPRouteTest, LaterCompletionAnswersAWaitingClientOrNobody) {
 	pump(20);
 	ASSERT_FALSE(server->later_tool->completion.is_null());
 	EXPECT_EQ(server->client_count(), 1u);
-	server->later_tool->completion.call(make_success_result("late", 0));
+	server->later_tool->completion.call(make_success_result("late"));
 	// Answered between two passes: the client is dropped at the end of the next one.
 	EXPECT_EQ(server->client_count(), 1u);
 	pump();
@@ -421,13 +421,13 @@ TEST_F(MCPRouteTest, LaterCompletionAnswersAWaitingClientOrNobody) {
 	close(gone);
 	pump(20);
 	EXPECT_EQ(server->client_count(), 0u);
-	server->later_tool->completion.call(make_success_result("nobody listens", 0));
+	server->later_tool->completion.call(make_success_result("nobody listens"));
 	// Gone but not dropped yet (no pass since it closed): the write fails silently.
 	const int leaving = connect_client();
 	send_all(leaving, later_call());
 	pump(20);
 	close(leaving);
-	server->later_tool->completion.call(make_success_result(String("x").repeat(1 << 20), 0));
+	server->later_tool->completion.call(make_success_result(String("x").repeat(1 << 20)));
 	pump();
 	EXPECT_EQ(server->client_count(), 0u);
 	EXPECT_TRUE(errors.lines.empty());
@@ -444,7 +444,7 @@ TEST_F(MCPRouteTest, FurtherRequestWhileAToolIsPendingIsServedAndClosesTheConnec
 	EXPECT_EQ(reply.body, "OK");
 	EXPECT_EQ(server->client_count(), 0u);
 	ErrorLineCapture errors;
-	server->later_tool->completion.call(make_success_result("too late", 0));
+	server->later_tool->completion.call(make_success_result("too late"));
 	EXPECT_TRUE(errors.lines.empty());
 }
 

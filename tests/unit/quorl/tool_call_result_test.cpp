@@ -22,7 +22,7 @@ TEST(ToolCallResult, ReplyTextAddsThePrefixOnlyToUnmarkedErrors) {
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.text);
-		Ref<QUORLToolCallResult> result = c.success ? make_success_result(c.text, 0) : make_error_result(c.text);
+		Ref<QUORLToolCallResult> result = c.success ? make_success_result(c.text) : make_error_result(c.text);
 		EXPECT_EQ(result->get_reply_text(), c.reply);
 		EXPECT_EQ(result->is_success(), c.success);
 		EXPECT_EQ(result->is_error(), !c.success);
@@ -30,17 +30,17 @@ TEST(ToolCallResult, ReplyTextAddsThePrefixOnlyToUnmarkedErrors) {
 }
 
 TEST(ToolCallResult, KindsAndMimeType) {
-	Ref<QUORLToolCallResult> text = make_success_result("t", 0);
-	EXPECT_EQ(text->get_kind_name(), String(QUORLToolCallResult::TEXT_KIND_NAME));
-	Ref<QUORLToolCallResult> image = make_success_result("aGVsbG8=", 1);
-	EXPECT_EQ(image->get_kind(), 1);
-	EXPECT_EQ(image->get_kind_name(), String(QUORLToolCallResult::IMAGE_KIND_NAME));
+	Ref<QUORLToolCallResult> text = make_success_result("t");
+	EXPECT_EQ(text->get_kind(), QUORLToolCallResult::KIND_TEXT);
+	EXPECT_EQ(text->get_kind_name(), String("text"));
+	Ref<QUORLToolCallResult> image = make_success_result("aGVsbG8=", QUORLToolCallResult::KIND_IMAGE);
+	EXPECT_EQ(image->get_kind(), QUORLToolCallResult::KIND_IMAGE);
+	EXPECT_EQ(image->get_kind_name(), String("image"));
 	EXPECT_TRUE(image->get_mime_type().is_empty());
 	image->set_mime_type("image/png");
 	EXPECT_EQ(image->get_mime_type(), String("image/png"));
-	EXPECT_EQ(make_success_result("x", 2)->get_kind_name(), String(QUORLToolCallResult::OTHER_KIND_NAME));
-	EXPECT_EQ(make_success_result("x", -1)->get_kind_name(), String(QUORLToolCallResult::OTHER_KIND_NAME));
 	Ref<QUORLToolCallResult> error = make_error_result("bad");
-	EXPECT_EQ(error->get_kind(), 0);
+	EXPECT_EQ(error->get_kind(), QUORLToolCallResult::KIND_TEXT);
+	EXPECT_EQ(error->get_kind_name(), String("text"));
 	EXPECT_TRUE(error->get_mime_type().is_empty());
 }

@@ -52,14 +52,18 @@ TEST(BaseTool, OperationsNotOverriddenPrintAnErrorEach) {
 	Ref<QUORLBaseTool> tool = memnew(QUORLBaseTool);
 	ErrorLineCapture errors;
 	const Dictionary entry = tool->get_definition();
-	EXPECT_EQ(errors.lines.size(), 4u);
+	// Name, description and parameters: one error each, naming the class.
+	ASSERT_EQ(errors.lines.size(), 3u);
+	for (const String &line : errors.lines) {
+		EXPECT_TRUE(line.contains("QUORLBaseTool")) << line.utf8().get_data();
+	}
 	const Dictionary definition = entry[QUORLBaseTool::DEFINITION_KEY];
 	EXPECT_EQ(definition[QUORLBaseTool::NAME_KEY], Variant(""));
 
 	Ref<QUORLToolCallResult> result = tool->execute(Dictionary());
 	EXPECT_TRUE(result->is_error());
 	EXPECT_FALSE(result->get_reply_text().is_empty());
-	EXPECT_EQ(errors.lines.size(), 5u);
+	EXPECT_EQ(errors.lines.size(), 4u);
 }
 
 TEST(BaseTool, ExecuteAsyncCompletesOnceBeforeReturning) {

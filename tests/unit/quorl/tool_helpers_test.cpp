@@ -21,7 +21,7 @@ String error_text(const Ref<QUORLToolCallResult> &p_result) {
 }
 
 bool passed(const Ref<QUORLToolCallResult> &p_result) {
-	return p_result->is_success() && p_result->get_reply_text().is_empty() && p_result->get_kind() == 0;
+	return p_result->is_success() && p_result->get_reply_text().is_empty() && p_result->get_kind() == QUORLToolCallResult::KIND_TEXT;
 }
 
 } // namespace

@@ -95,7 +95,7 @@ public:
 	String get_name() const override { return "plain_tool"; }
 	String get_description() const override { return "No parameters."; }
 	TypedArray<QUORLToolParameter> get_parameters() const override { return TypedArray<QUORLToolParameter>(); }
-	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override { return make_success_result("plain", 0); }
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override { return make_success_result("plain"); }
 };
 
 // Keeps the completion of each call and answers only when the test says so.
