@@ -135,10 +135,6 @@ Ref<QUORLToolParameter> make_parameter(const String &p_name) {
 	return Ref<QUORLToolParameter>(memnew(QUORLToolParameter(p_name)));
 }
 
-String fill_shared_texts(const String &p_text) {
-	return p_text.replace(MARKER_PLACEHOLDER, RESOURCE_MARKER).replace(SEPARATOR_PLACEHOLDER, PROPERTY_PATH_SEPARATOR);
-}
-
 String ensure_parent_directory(const String &p_path) {
 	const String directory = p_path.get_base_dir();
 	if (!DirAccess::dir_exists_absolute(directory)) {

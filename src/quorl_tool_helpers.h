@@ -25,14 +25,8 @@ constexpr const char *PROPERTY_PATH_SEPARATOR = ":";
 // How deep brackets may nest in a value text; the engine's parser recurses once per level without a limit.
 constexpr int MAX_VALUE_TEXT_DEPTH = 64;
 
-// Stand in descriptions and messages for the resource marker and the property path separator.
-constexpr const char *MARKER_PLACEHOLDER = "{marker}";
-constexpr const char *SEPARATOR_PLACEHOLDER = "{separator}";
-
 // Helpers shared by the tools.
 Ref<QUORLToolParameter> make_parameter(const String &p_name);
-// The text with MARKER_PLACEHOLDER and SEPARATOR_PLACEHOLDER replaced by the texts they stand for.
-String fill_shared_texts(const String &p_text);
 String ensure_parent_directory(const String &p_path);
 void refresh_filesystem();
 // The node of the edited scene that a path names: the root's name, a path from the root (with or without the root's
