@@ -139,6 +139,14 @@ TEST(ToolHelpers, ErrorBuildersCarryTheirArguments) {
 	EXPECT_NE(error_text(make_missing_node_error("N")), error_text(make_node_not_found_error("N")));
 }
 
+TEST(ToolHelpers, ArgumentsAreNeverReadAsFormats) {
+	EXPECT_EQ(error_text(make_file_not_found_error("res://100%s %d %%.gd")), String("Error: File not found: res://100%s %d %%.gd"));
+	EXPECT_EQ(error_text(make_scene_save_error("res://%s.tscn", "%d")), String("Error: Could not save the scene to res://%s.tscn: %d"));
+	EXPECT_EQ(error_text(make_invalid_path_error("%s", "path")),
+			String("Error: '%s' is not a project path: project paths begin with res:// (or user://), e.g. res://scenes/main.tscn. "
+				   "Received path=%s"));
+}
+
 TEST(ToolHelpers, ValueTexts) {
 	EXPECT_TRUE(passed(validate_value_text("5")));
 	EXPECT_TRUE(passed(validate_value_text("Vector2(1, 2)")));
