@@ -56,6 +56,57 @@ Ref<QUORLToolCallResult> find_code_edit(const String &p_path, CodeEdit *&r_code_
 	return make_success_result(String());
 }
 
+// The text with its one occurrence of p_old replaced in r_content, or the error that p_old is missing or repeated.
+Ref<QUORLToolCallResult> replace_once(const String &p_text, const String &p_old, const String &p_new, String &r_content) {
+	const int64_t count = p_old.is_empty() ? 0 : p_text.count(p_old, 0, 0);
+	if (count == 0) {
+		return make_error_result(NOT_FOUND_TEXT);
+	}
+	if (count > 1) {
+		return make_error_result(AMBIGUOUS_TEXT);
+	}
+	r_content = p_text.replace(p_old, p_new);
+	return make_success_result(String());
+}
+
+// Opens the file in the script editor (without the keyboard focus), or the error that it is no script.
+Ref<QUORLToolCallResult> open_in_script_editor(const String &p_path) {
+	const Ref<Script> loaded = ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_REUSE);
+	if (loaded.is_null()) {
+		return make_error_result(vformat(NOT_A_SCRIPT_TEXT, p_path));
+	}
+	EditorInterface::get_singleton()->edit_script(loaded, -1, 0, false);
+	refresh_filesystem();
+	return make_success_result(String());
+}
+
+// Puts the content into the script editor's text and the loaded script and saves the script; on a failed save both
+// get their text back.
+Ref<QUORLToolCallResult> save_through_editor(const String &p_path, const String &p_content) {
+	CodeEdit *code_edit = nullptr;
+	Ref<Script> script;
+	const Ref<QUORLToolCallResult> found = find_code_edit(p_path, code_edit, script);
+	if (found->is_error()) {
+		return found;
+	}
+	const String previous_text = code_edit->get_text();
+	const String previous_source = script->get_source_code();
+	code_edit->set_text(p_content);
+	script->set_source_code(p_content);
+	const Error error = ResourceSaver::get_singleton()->save(script, p_path, ResourceSaver::FLAG_NONE);
+	// The editor's saves do not always report a failure: the file itself tells.
+	if (error != OK || FileAccess::get_file_as_string(p_path) != p_content) {
+		code_edit->set_text(previous_text);
+		script->set_source_code(previous_source);
+		if (error != OK) {
+			return make_error_result(vformat(NOT_SAVED_TEXT, p_path, UtilityFunctions::error_string(error)));
+		}
+		return make_error_result(vformat(SAVED_WITHOUT_TEXT_TEXT, p_path));
+	}
+	code_edit->tag_saved_version();
+	return make_success_result(REPLACED_TEXT);
+}
+
 Ref<QUORLToolCallResult> fill_empty_file(const String &p_path, const String &p_text) {
 	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::WRITE);
 	if (file.is_null()) {
@@ -108,45 +159,16 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	if (text.is_empty()) {
 		return fill_empty_file(path, new_text);
 	}
-	const int64_t count = old_text.is_empty() ? 0 : text.count(old_text, 0, 0);
-	if (count == 0) {
-		return make_error_result(NOT_FOUND_TEXT);
+	String content;
+	const Ref<QUORLToolCallResult> replaced = replace_once(text, old_text, new_text, content);
+	if (replaced->is_error()) {
+		return replaced;
 	}
-	if (count > 1) {
-		return make_error_result(AMBIGUOUS_TEXT);
+	const Ref<QUORLToolCallResult> opened = open_in_script_editor(path);
+	if (opened->is_error()) {
+		return opened;
 	}
-	const String content = text.replace(old_text, new_text);
-	{
-		const Ref<Script> loaded = ResourceLoader::get_singleton()->load(path, String(), ResourceLoader::CACHE_MODE_REUSE);
-		if (loaded.is_null()) {
-			return make_error_result(vformat(NOT_A_SCRIPT_TEXT, path));
-		}
-		EditorInterface::get_singleton()->edit_script(loaded, -1, 0, false);
-	}
-	refresh_filesystem();
-
-	CodeEdit *code_edit = nullptr;
-	Ref<Script> script;
-	const Ref<QUORLToolCallResult> found = find_code_edit(path, code_edit, script);
-	if (found->is_error()) {
-		return found;
-	}
-	const String previous_text = code_edit->get_text();
-	const String previous_source = script->get_source_code();
-	code_edit->set_text(content);
-	script->set_source_code(content);
-	const Error error = ResourceSaver::get_singleton()->save(script, path, ResourceSaver::FLAG_NONE);
-	// The editor's saves do not always report a failure: the file itself tells.
-	if (error != OK || FileAccess::get_file_as_string(path) != content) {
-		code_edit->set_text(previous_text);
-		script->set_source_code(previous_source);
-		if (error != OK) {
-			return make_error_result(vformat(NOT_SAVED_TEXT, path, UtilityFunctions::error_string(error)));
-		}
-		return make_error_result(vformat(SAVED_WITHOUT_TEXT_TEXT, path));
-	}
-	code_edit->tag_saved_version();
-	return make_success_result(REPLACED_TEXT);
+	return save_through_editor(path, content);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolEditFile)
