@@ -26,66 +26,8 @@ namespace {
 
 const char *REFRESH_METHOD = "scan";
 
-const char *VALUE_LOAD_FAILED_TEXT = "Could not load the resource named by the value; check that the file exists and is a resource: %s";
-const char *VALUE_PARSE_FAILED_TEXT = "Could not read the value. Write it in Godot's value syntax (5, 2.5, true, \"quoted text\", Vector2(1, 2), "
-									  "Color(1, 0, 0, 1), [1, 2], {\"key\": 1}) or as load:res://path/to/resource for a resource: %s";
-
-const char *EMPTY_PATH_TEXT = "'%s' is empty: give a full project path such as res://scenes/main.tscn.";
-const char *PATH_WITHOUT_PREFIX_TEXT = "'%s' is not a project path: project paths begin with res:// (or user://), e.g. "
-									   "res://scenes/main.tscn. Received %s=%s";
-const char *PATH_LEAVES_ROOT_TEXT = "'%s' leads outside the project folder (through \"..\" or a link): give a path inside it, e.g. "
-									"res://scenes/main.tscn. Received %s=%s";
-
-const char *NO_OPEN_SCENE_TEXT = "No scene is open in the editor. Open a scene with open_scene or create one with create_scene, then try again.";
-const char *EMPTY_UID_TEXT = "The UID is empty: give the whole UID text, such as uid://cmt5d6oyy2ayg.";
-const char *NOT_A_UID_TEXT = "This is not a resource UID: a UID text begins with uid:// (for example uid://cmt5d6oyy2ayg); project_path_to_uid gives the UID of a project path.";
-const char *UNKNOWN_NODE_TYPE_TEXT = "Unknown node type (class names are case-sensitive, e.g. Node2D, Sprite2D, Label, Control): %s";
-const char *NODE_TYPE_NOT_INSTANTIABLE_TEXT = "This class cannot be created as a node (it is abstract, or not a kind of Node): %s";
-const char *UNKNOWN_RESOURCE_TYPE_TEXT = "Unknown resource type (class names are case-sensitive, e.g. StandardMaterial3D, "
-										 "RectangleShape2D, BoxMesh): %s";
-const char *RESOURCE_TYPE_NOT_INSTANTIABLE_TEXT = "This class cannot be created as a resource (it is abstract, or not a kind of "
-												  "Resource): %s";
-const char *FILE_NOT_FOUND_TEXT = "File not found: %s";
-const char *FILE_EXISTS_TEXT = "A file already exists at this path; choose another path or delete the file first: %s";
-const char *FILE_WRITE_TEXT = "Could not open the file for writing: %s";
-const char *FILE_READ_TEXT = "Could not open the file for reading: %s";
-const char *SCENE_PACK_TEXT = "Could not pack the scene: %s";
-const char *SCENE_SAVE_TEXT = "Could not save the scene to %s: %s";
-const char *NOT_PACKED_SCENE_TEXT = "This file is not a scene (PackedScene): %s";
-const char *MISSING_NODE_TEXT = "There is no node at this path in the edited scene (get_scene_tree shows the node paths): %s";
-const char *NODE_NOT_FOUND_TEXT = "Node not found in the edited scene (get_scene_tree shows the node paths): %s";
-const char *AMBIGUOUS_NODE_NAME_TEXT = "Several nodes of the edited scene are named %s; give the path of the one you mean: %s";
-const char *PROTECTED_PROPERTY_TEXT = "The property %s cannot be set here: it changes a node's owner, the file that a scene or resource is "
-									  "saved to, or the structure of the scene. Use the scene and node tools to change those.";
-const char *WRONG_VALUE_TYPE_TEXT = "The property %s holds a %s, and the value given is a %s; nothing was changed. Give a value of the "
-									"property's type (e.g. Vector2(1, 1) for a Vector2, 1.0 for a float, \"text\" for a String, "
-									"load:res://path/to/resource.tres for a resource).";
-const char *PROPERTY_NOT_FOUND_TEXT = "Property '%s' does not exist (property names are case-sensitive, e.g. position, modulate, text; "
-									  "the names of a nested property are joined with \":\", e.g. shape:size) on the node %s";
-const char *NOT_SCRIPT_TEXT = "Could not load a script from this path: %s";
-const char *RESOURCE_LOAD_TEXT = "Could not load the resource: %s";
-const char *SCENE_NOT_SAVED_TEXT = "The change was made in the editor's live scene, but the scene file could not be saved (%s): the "
-								   "live scene holds the change and the file on disk does not. Save the scene from the editor to keep "
-								   "the change.";
-const char *FILE_LACKS_CHANGE_TEXT = "The change was made in the editor's live scene, but after saving, the file %s does not hold it (the disk may be full, "
-									 "or the file write-protected): the live scene holds the change and the file on disk does not, and keeps what "
-									 "it held before. Save the scene from the editor to keep the change.";
-const char *FILE_LACKS_CHANGE_NOT_RESTORED_TEXT = "The change was made in the editor's live scene, but after saving, the file %s does not hold it (the "
-												  "disk may be full, or the file write-protected), and what it held before could not be put back: "
-												  "the live scene holds the change and the file on disk does not. Save the scene from the editor, "
-												  "and check the file.";
-const char *SCENE_CHANGED_WHILE_SAVING_TEXT = "The edited scene changed while %s was being saved; check the scene and its file.";
-const char *OBJECT_VALUE_TEXT = "The value constructs an object or loads a file by path (%s(...)), which values given here may not do. Give a "
-								"plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.";
-const char *VALUE_TOO_DEEP_TEXT = "The value nests brackets more than %d levels deep; give a value with fewer nested levels.";
-const char *CHILD_NAME_TAKEN_TEXT = "The parent already has a child with this name; choose another node_name.";
-const char *NOT_CONTROL_TEXT = "Anchors belong to Control nodes (user interface nodes); this node is not one. Its class: %s";
-const char *INSTANCED_NODE_TEXT = "This node lies inside an instanced scene, whose nodes the edited scene's file does not hold: a change "
-								  "made here would be lost when the scene is saved, so nothing was changed. Change the instanced scene "
-								  "itself (open it with open_scene), or give a node of the edited scene: %s";
-
 Ref<QUORLToolCallResult> make_pass_result() {
-	return make_success_result(String(), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(String());
 }
 
 Ref<Resource> load_resource(const String &p_path) {
@@ -220,7 +162,7 @@ Ref<QUORLToolCallResult> explain_missing_node(Node *p_root, const String &p_path
 	for (Node *node : nodes) {
 		paths.push_back(String(p_root->get_name()).path_join(String(p_root->get_path_to(node))));
 	}
-	return make_error_result(vformat(AMBIGUOUS_NODE_NAME_TEXT, p_path, String(", ").join(paths)));
+	return make_error_result(vformat("Several nodes of the edited scene are named %s; give the path of the one you mean: %s", p_path, String(", ").join(paths)));
 }
 
 Variant resolve_property_path(Object *p_object, const Variant &p_path) {
@@ -255,7 +197,7 @@ Ref<QUORLToolCallResult> validate_value_text(const String &p_text) {
 			return make_invalid_path_error(path, COMMON_PATH_LABEL);
 		}
 		if (load_resource(path).is_null()) {
-			return make_error_result(vformat(VALUE_LOAD_FAILED_TEXT, path));
+			return make_error_result(vformat("Could not load the resource named by the value; check that the file exists and is a resource: %s", path));
 		}
 		return make_pass_result();
 	}
@@ -264,7 +206,9 @@ Ref<QUORLToolCallResult> validate_value_text(const String &p_text) {
 		return form_check;
 	}
 	if (UtilityFunctions::str_to_var(p_text).get_type() == Variant::NIL) {
-		return make_error_result(vformat(VALUE_PARSE_FAILED_TEXT, p_text));
+		return make_error_result(vformat("Could not read the value. Write it in Godot's value syntax (5, 2.5, true, \"quoted text\", Vector2(1, 2), "
+										 "Color(1, 0, 0, 1), [1, 2], {\"key\": 1}) or as load:res://path/to/resource for a resource: %s",
+				p_text));
 	}
 	return make_pass_result();
 }
@@ -285,13 +229,17 @@ bool is_invalid_project_path(const String &p_path) {
 
 Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const String &p_label) {
 	if (strip_path_prefixes(p_path).is_empty()) {
-		return make_error_result(vformat(EMPTY_PATH_TEXT, p_label));
+		return make_error_result(vformat("'%s' is empty: give a full project path such as res://scenes/main.tscn.", p_label));
 	}
 	const bool has_prefix = p_path.begins_with(PROJECT_PATH_PREFIX) || p_path.begins_with(USER_PATH_PREFIX);
 	if (has_prefix && (leaves_path_root(p_path) || resolves_outside_root(p_path))) {
-		return make_error_result(vformat(PATH_LEAVES_ROOT_TEXT, p_path, p_label, p_path));
+		return make_error_result(vformat("'%s' leads outside the project folder (through \"..\" or a link): give a path inside it, e.g. "
+										 "res://scenes/main.tscn. Received %s=%s",
+				p_path, p_label, p_path));
 	}
-	return make_error_result(vformat(PATH_WITHOUT_PREFIX_TEXT, p_path, p_label, p_path));
+	return make_error_result(vformat("'%s' is not a project path: project paths begin with res:// (or user://), e.g. "
+									 "res://scenes/main.tscn. Received %s=%s",
+			p_path, p_label, p_path));
 }
 
 Ref<QUORLToolCallResult> validate_node_type(const String &p_class_name) {
@@ -400,7 +348,9 @@ bool is_protected_property(const String &p_name) {
 }
 
 Ref<QUORLToolCallResult> make_protected_property_error(const String &p_name) {
-	return make_error_result(vformat(PROTECTED_PROPERTY_TEXT, p_name));
+	return make_error_result(vformat("The property %s cannot be set here: it changes a node's owner, the file that a scene or resource is "
+									 "saved to, or the structure of the scene. Use the scene and node tools to change those.",
+			p_name));
 }
 
 Ref<QUORLToolCallResult> check_property_value(Object *p_object, const String &p_property, const Variant &p_value, Variant &r_value) {
@@ -425,7 +375,10 @@ Ref<QUORLToolCallResult> check_property_value(Object *p_object, const String &p_
 		if (p_value.get_type() == Variant::OBJECT && p_value.operator Object *() != nullptr) {
 			given = p_value.operator Object *()->get_class();
 		}
-		return make_error_result(vformat(WRONG_VALUE_TYPE_TEXT, p_property, expected, given));
+		return make_error_result(vformat("The property %s holds a %s, and the value given is a %s; nothing was changed. Give a value of the "
+										 "property's type (e.g. Vector2(1, 1) for a Vector2, 1.0 for a float, \"text\" for a String, "
+										 "load:res://path/to/resource.tres for a resource).",
+				p_property, expected, given));
 	}
 	r_value = type == Variant::OBJECT ? p_value : value;
 	return make_pass_result();
@@ -504,9 +457,16 @@ SavedFile remember_file(const String &p_path) {
 
 Ref<QUORLToolCallResult> make_file_lacks_change_error(const SavedFile &p_file) {
 	if (restore_file(p_file.path, p_file.existed, p_file.bytes)) {
-		return make_error_result(vformat(FILE_LACKS_CHANGE_TEXT, p_file.path));
+		return make_error_result(vformat("The change was made in the editor's live scene, but after saving, the file %s does not hold it (the disk may be full, "
+										 "or the file write-protected): the live scene holds the change and the file on disk does not, and keeps what "
+										 "it held before. Save the scene from the editor to keep the change.",
+				p_file.path));
 	}
-	return make_error_result(vformat(FILE_LACKS_CHANGE_NOT_RESTORED_TEXT, p_file.path));
+	return make_error_result(vformat("The change was made in the editor's live scene, but after saving, the file %s does not hold it (the "
+									 "disk may be full, or the file write-protected), and what it held before could not be put back: "
+									 "the live scene holds the change and the file on disk does not. Save the scene from the editor, "
+									 "and check the file.",
+			p_file.path));
 }
 
 } // namespace
@@ -531,7 +491,7 @@ Ref<QUORLToolCallResult> save_edited_scene(const Ref<Resource> &p_changed_resour
 	// The editor's answer does not tell whether the file was written: the file itself does.
 	root = editor_interface->get_edited_scene_root();
 	if (root == nullptr || root->get_scene_file_path() != path) {
-		return make_error_result(vformat(SCENE_CHANGED_WHILE_SAVING_TEXT, path));
+		return make_error_result(vformat("The edited scene changed while %s was being saved; check the scene and its file.", path));
 	}
 	Ref<PackedScene> packed;
 	packed.instantiate();
@@ -568,82 +528,87 @@ bool is_saved_with_scene(Node *p_root, Node *p_node) {
 }
 
 Ref<QUORLToolCallResult> make_no_open_scene_error() {
-	return make_error_result(NO_OPEN_SCENE_TEXT);
+	return make_error_result("No scene is open in the editor. Open a scene with open_scene or create one with create_scene, then try again.");
 }
 
 Ref<QUORLToolCallResult> make_invalid_uid_error(const String &p_text) {
 	if (p_text.trim_prefix(UID_PREFIX).is_empty()) {
-		return make_error_result(EMPTY_UID_TEXT);
+		return make_error_result("The UID is empty: give the whole UID text, such as uid://cmt5d6oyy2ayg.");
 	}
-	return make_error_result(NOT_A_UID_TEXT);
+	return make_error_result("This is not a resource UID: a UID text begins with uid:// (for example uid://cmt5d6oyy2ayg); project_path_to_uid gives the UID of a project path.");
 }
 
 Ref<QUORLToolCallResult> make_unknown_node_type_error(const String &p_class_name) {
-	return make_error_result(vformat(UNKNOWN_NODE_TYPE_TEXT, p_class_name));
+	return make_error_result(vformat("Unknown node type (class names are case-sensitive, e.g. Node2D, Sprite2D, Label, Control): %s", p_class_name));
 }
 
 Ref<QUORLToolCallResult> make_node_type_not_instantiable_error(const String &p_class_name) {
-	return make_error_result(vformat(NODE_TYPE_NOT_INSTANTIABLE_TEXT, p_class_name));
+	return make_error_result(vformat("This class cannot be created as a node (it is abstract, or not a kind of Node): %s", p_class_name));
 }
 
 Ref<QUORLToolCallResult> make_unknown_resource_type_error(const String &p_class_name) {
-	return make_error_result(vformat(UNKNOWN_RESOURCE_TYPE_TEXT, p_class_name));
+	return make_error_result(vformat("Unknown resource type (class names are case-sensitive, e.g. StandardMaterial3D, RectangleShape2D, BoxMesh): %s", p_class_name));
 }
 
 Ref<QUORLToolCallResult> make_resource_type_not_instantiable_error(const String &p_class_name) {
-	return make_error_result(vformat(RESOURCE_TYPE_NOT_INSTANTIABLE_TEXT, p_class_name));
+	return make_error_result(vformat("This class cannot be created as a resource (it is abstract, or not a kind of Resource): %s", p_class_name));
 }
 
 Ref<QUORLToolCallResult> make_file_not_found_error(const String &p_path) {
-	return make_error_result(vformat(FILE_NOT_FOUND_TEXT, p_path));
+	return make_error_result(vformat("File not found: %s", p_path));
 }
 
 Ref<QUORLToolCallResult> make_file_exists_error(const String &p_path) {
-	return make_error_result(vformat(FILE_EXISTS_TEXT, p_path));
+	return make_error_result(vformat("A file already exists at this path; choose another path or delete the file first: %s", p_path));
 }
 
 Ref<QUORLToolCallResult> make_file_write_error(const String &p_path) {
-	return make_error_result(vformat(FILE_WRITE_TEXT, p_path));
+	return make_error_result(vformat("Could not open the file for writing: %s", p_path));
 }
 
 Ref<QUORLToolCallResult> make_file_read_error(const String &p_path) {
-	return make_error_result(vformat(FILE_READ_TEXT, p_path));
+	return make_error_result(vformat("Could not open the file for reading: %s", p_path));
 }
 
 Ref<QUORLToolCallResult> make_scene_pack_error(const String &p_error_text) {
-	return make_error_result(vformat(SCENE_PACK_TEXT, p_error_text));
+	return make_error_result(vformat("Could not pack the scene: %s", p_error_text));
 }
 
 Ref<QUORLToolCallResult> make_scene_save_error(const String &p_path, const String &p_error_text) {
-	return make_error_result(vformat(SCENE_SAVE_TEXT, p_path, p_error_text));
+	return make_error_result(vformat("Could not save the scene to %s: %s", p_path, p_error_text));
 }
 
 Ref<QUORLToolCallResult> make_not_packed_scene_error(const String &p_path) {
-	return make_error_result(vformat(NOT_PACKED_SCENE_TEXT, p_path));
+	return make_error_result(vformat("This file is not a scene (PackedScene): %s", p_path));
 }
 
 Ref<QUORLToolCallResult> make_missing_node_error(const String &p_node_path) {
-	return make_error_result(vformat(MISSING_NODE_TEXT, p_node_path));
+	return make_error_result(vformat("There is no node at this path in the edited scene (get_scene_tree shows the node paths): %s", p_node_path));
 }
 
 Ref<QUORLToolCallResult> make_node_not_found_error(const String &p_node_path) {
-	return make_error_result(vformat(NODE_NOT_FOUND_TEXT, p_node_path));
+	return make_error_result(vformat("Node not found in the edited scene (get_scene_tree shows the node paths): %s", p_node_path));
 }
 
 Ref<QUORLToolCallResult> make_property_not_found_error(const String &p_property, const String &p_node_path) {
-	return make_error_result(vformat(PROPERTY_NOT_FOUND_TEXT, p_property, p_node_path));
+	return make_error_result(vformat("Property '%s' does not exist (property names are case-sensitive, e.g. position, modulate, text; "
+									 "the names of a nested property are joined with \":\", e.g. shape:size) on the node %s",
+			p_property, p_node_path));
 }
 
 Ref<QUORLToolCallResult> make_not_script_error(const String &p_path) {
-	return make_error_result(vformat(NOT_SCRIPT_TEXT, p_path));
+	return make_error_result(vformat("Could not load a script from this path: %s", p_path));
 }
 
 Ref<QUORLToolCallResult> make_resource_load_error(const String &p_path) {
-	return make_error_result(vformat(RESOURCE_LOAD_TEXT, p_path));
+	return make_error_result(vformat("Could not load the resource: %s", p_path));
 }
 
 Ref<QUORLToolCallResult> make_scene_not_saved_error(const String &p_error_text) {
-	return make_error_result(vformat(SCENE_NOT_SAVED_TEXT, p_error_text));
+	return make_error_result(vformat("The change was made in the editor's live scene, but the scene file could not be saved (%s): the "
+									 "live scene holds the change and the file on disk does not. Save the scene from the editor to keep "
+									 "the change.",
+			p_error_text));
 }
 
 namespace {
@@ -721,13 +686,15 @@ Ref<QUORLToolCallResult> check_value_text_form(const String &p_text) {
 				next++;
 			}
 			if (next < length && p_text[next] == '(' && is_object_constructor(identifier)) {
-				return make_error_result(vformat(OBJECT_VALUE_TEXT, identifier));
+				return make_error_result(vformat("The value constructs an object or loads a file by path (%s(...)), which values given here may not do. Give a "
+												 "plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.",
+						identifier));
 			}
 		} else {
 			if (c == '(' || c == '[' || c == '{') {
 				depth++;
 				if (depth > MAX_VALUE_TEXT_DEPTH) {
-					return make_error_result(vformat(VALUE_TOO_DEEP_TEXT, MAX_VALUE_TEXT_DEPTH));
+					return make_error_result(vformat("The value nests brackets more than %d levels deep; give a value with fewer nested levels.", MAX_VALUE_TEXT_DEPTH));
 				}
 			} else if (c == ')' || c == ']' || c == '}') {
 				depth--;
@@ -739,15 +706,18 @@ Ref<QUORLToolCallResult> check_value_text_form(const String &p_text) {
 }
 
 Ref<QUORLToolCallResult> make_child_name_taken_error() {
-	return make_error_result(CHILD_NAME_TAKEN_TEXT);
+	return make_error_result("The parent already has a child with this name; choose another node_name.");
 }
 
 Ref<QUORLToolCallResult> make_not_control_error(const String &p_class_name) {
-	return make_error_result(vformat(NOT_CONTROL_TEXT, p_class_name));
+	return make_error_result(vformat("Anchors belong to Control nodes (user interface nodes); this node is not one. Its class: %s", p_class_name));
 }
 
 Ref<QUORLToolCallResult> make_instanced_node_error(const String &p_node_path) {
-	return make_error_result(vformat(INSTANCED_NODE_TEXT, p_node_path));
+	return make_error_result(vformat("This node lies inside an instanced scene, whose nodes the edited scene's file does not hold: a change "
+									 "made here would be lost when the scene is saved, so nothing was changed. Change the instanced scene "
+									 "itself (open it with open_scene), or give a node of the edited scene: %s",
+			p_node_path));
 }
 
 } // namespace godot
