@@ -37,9 +37,9 @@ const char *RESPONSE_HEAD = "HTTP/1.1 %s\r\n"
 
 const char *ENGINE_VERSION_ENTRY = "string";
 
-const char *NOT_FOUND_TEXT = "Not found. This server answers GET /tools/list, POST /tools/call, GET /prompts/list, GET /prompts/get, POST /initialize and GET /health on 127.0.0.1:3571.";
+const char *NOT_FOUND_TEXT = "Not found.";
 
-const char *HOST_REFUSED_TEXT = "Refused: the Host header names another machine (%s). Address requests to 127.0.0.1:3571 or localhost:3571; this server serves only programs on this machine.";
+const char *HOST_REFUSED_TEXT = "Refused: the Host header names another machine (%s). Address requests to 127.0.0.1:%d or localhost:%d; this server serves only programs on this machine.";
 const char *ORIGIN_REFUSED_TEXT = "Refused: requests from web pages are not accepted (Origin %s). Call this server from a local program that sends no Origin header, or from a page served on 127.0.0.1 or localhost.";
 const char *HEADERS_TOO_LARGE_TEXT = "The request headers are larger than 64 KiB, or the header block never ends with an empty line; send a smaller request.";
 const char *BODY_TOO_LARGE_TEXT = "The request body is larger than 4 MiB; send a smaller body.";
@@ -394,7 +394,7 @@ String QUORLHTTPServer::check_request_source(const Ref<QUORLReceivedHTTPRequest>
 	if (p_request->headers.has(HOST_HEADER)) {
 		const String host = p_request->headers[HOST_HEADER];
 		if (!is_loopback_host(host, port)) {
-			return vformat(HOST_REFUSED_TEXT, QUORLLogger::clip_client_text(host));
+			return vformat(HOST_REFUSED_TEXT, QUORLLogger::clip_client_text(host), port, port);
 		}
 	}
 	if (p_request->headers.has(ORIGIN_HEADER)) {
@@ -444,7 +444,11 @@ bool QUORLHTTPServer::is_loopback_origin(const String &p_origin) {
 }
 
 void QUORLHTTPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request) {
-	send_and_close(p_client_id, build_response(STATUS_NOT_FOUND, NOT_FOUND_TEXT, TEXT_CONTENT_TYPE));
+	send_not_found(p_client_id, NOT_FOUND_TEXT);
+}
+
+void QUORLHTTPServer::send_not_found(int64_t p_client_id, const String &p_text) {
+	send_and_close(p_client_id, build_response(STATUS_NOT_FOUND, p_text, TEXT_CONTENT_TYPE));
 }
 
 void QUORLHTTPServer::send_json(int64_t p_client_id, const Dictionary &p_data) {

@@ -109,6 +109,8 @@ public:
 	virtual void handle_request(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request);
 	void send_json(int64_t p_client_id, const Dictionary &p_data);
 	void send_text(int64_t p_client_id, const String &p_text);
+	// A 404 reply with a plain text that says what the server does answer.
+	void send_not_found(int64_t p_client_id, const String &p_text);
 
 	// Whether a Host header names this machine's loopback interface (with the given port, or none).
 	static bool is_loopback_host(const String &p_host, int32_t p_port);

@@ -21,12 +21,12 @@ const char *QUORLLogger::LEVEL_INFO = "INFO";
 
 namespace {
 
-// Decorations of the echoed line, by level, and its separators.
-const char *DECORATION_ERROR = "[color=#ff6b6b][b]QUORL MCP[/b][/color] ";
-const char *DECORATION_INFO = "[color=#6bb5ff][b]QUORL MCP[/b][/color] ";
-const char *DECORATION_DEFAULT = "[color=#a0a0a0][b]QUORL MCP[/b][/color] ";
-// A line echoed to the output: decoration, level, local time, component and message.
-const char *ECHO_LINE = "%s%s [%s] [%s] %s";
+// A line echoed to the output: the plugin's name in the level's colour, the level, local time,
+// component and message.
+const char *ECHO_LINE = "[color=%s][b]QUORL MCP[/b][/color] %s [%s] [%s] %s";
+const char *ERROR_COLOR = "#ff6b6b";
+const char *INFO_COLOR = "#6bb5ff";
+const char *OTHER_COLOR = "#a0a0a0";
 // A line of the log file: UTC time, level, component and message.
 const char *FILE_LINE = "%s %s [%s] %s";
 
@@ -124,13 +124,13 @@ void QUORLLogger::log_info(const String &p_message, bool p_file_only) {
 
 void QUORLLogger::write_log(const String &p_level, const String &p_message, bool p_file_only) {
 	if (!p_file_only) {
-		String decoration = DECORATION_DEFAULT;
+		String color = OTHER_COLOR;
 		if (p_level == String(LEVEL_ERROR)) {
-			decoration = DECORATION_ERROR;
+			color = ERROR_COLOR;
 		} else if (p_level == String(LEVEL_INFO)) {
-			decoration = DECORATION_INFO;
+			color = INFO_COLOR;
 		}
-		UtilityFunctions::print_rich(vformat(ECHO_LINE, decoration, p_level, format_echo_time(read_clock()), escape_bbcode(name), escape_bbcode(escape_control_characters(p_message))));
+		UtilityFunctions::print_rich(vformat(ECHO_LINE, color, p_level, format_echo_time(read_clock()), escape_bbcode(name), escape_bbcode(escape_control_characters(p_message))));
 	}
 
 	Ref<FileAccess> file = FileAccess::open(LOG_PATH, FileAccess::READ_WRITE);

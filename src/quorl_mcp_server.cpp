@@ -71,6 +71,7 @@ const char *PROMPT_TEXT =
 		"Changes are saved at once and do not enter the editor's undo history, so read a file or a node before you change it.";
 
 const char *HEALTH_TEXT = "OK";
+const char *NOT_FOUND_TEXT = "Not found. This server answers GET /tools/list, POST /tools/call, GET /prompts/list, GET /prompts/get, POST /initialize and GET /health on 127.0.0.1:3571.";
 
 // Log lines.
 const char *STARTUP_TEXT = "MCP server starting";
@@ -207,7 +208,7 @@ void QUORLMCPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceived
 	} else if (path == HEALTH_PATH && method == METHOD_GET) {
 		handle_health(p_client_id);
 	} else {
-		QUORLHTTPServer::handle_request(p_client_id, p_request);
+		send_not_found(p_client_id, NOT_FOUND_TEXT);
 	}
 }
 
