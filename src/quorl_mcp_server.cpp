@@ -157,7 +157,6 @@ void QUORLMCPServer::_ready() {
 	logger->log_info(STARTUP_TEXT, true);
 	OS *os = OS::get_singleton();
 	logger->log_info(vformat(VERSIONS_TEXT, QUORL_VERSION, engine_version, os->get_name(), os->get_version(), Engine::get_singleton()->get_architecture_name()), true);
-	port = DEFAULT_PORT;
 	tool_manager.instantiate();
 	tool_manager->editor_plugin = editor_plugin;
 	start_server();
@@ -177,7 +176,7 @@ bool QUORLMCPServer::start_server() {
 		return true;
 	}
 	if (error == ERR_ALREADY_IN_USE) {
-		logger->log_error(vformat(PORT_IN_USE_TEXT, DEFAULT_PORT), false);
+		logger->log_error(vformat(PORT_IN_USE_TEXT, port), false);
 		return false;
 	}
 	logger->log_error(vformat(START_FAILED_TEXT, UtilityFunctions::error_string(error), int64_t(error)), false);
