@@ -45,7 +45,7 @@ TypedArray<String> QUORLBaseTool::list_required(const TypedArray<QUORLToolParame
 	return required;
 }
 
-Ref<QUORLToolCallResult> QUORLBaseTool::execute([[maybe_unused]] const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLBaseTool::execute(const Dictionary &) {
 	UtilityFunctions::printerr(vformat(MISSING_EXECUTE_TEXT, get_class()));
 	return make_error_result(NOT_IMPLEMENTED_TEXT);
 }

@@ -31,7 +31,7 @@ TypedArray<QUORLToolParameter> QUORLToolGetOpenScripts::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute([[maybe_unused]] const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute(const Dictionary &) {
 	ScriptEditor *script_editor = EditorInterface::get_singleton()->get_script_editor();
 	if (script_editor == nullptr) {
 		return make_success_result(NO_SCRIPT_EDITOR_TEXT);

@@ -35,7 +35,7 @@ TypedArray<QUORLToolParameter> QUORLToolGetProjectInfo::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolGetProjectInfo::execute([[maybe_unused]] const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolGetProjectInfo::execute(const Dictionary &) {
 	Ref<FileAccess> file = FileAccess::open(PROJECT_FILE_PATH, FileAccess::READ);
 	if (file.is_null()) {
 		return make_error_result(FILE_OPEN_ERROR_TEXT);

@@ -30,7 +30,7 @@ TypedArray<QUORLToolParameter> QUORLToolGetSceneFileContent::get_parameters() co
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolGetSceneFileContent::execute([[maybe_unused]] const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolGetSceneFileContent::execute(const Dictionary &) {
 	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
 	if (root == nullptr) {
 		return make_no_open_scene_error();
