@@ -19,6 +19,7 @@ constexpr const char *RESOURCE_MARKER = "load:";
 constexpr const char *PROJECT_PATH_PREFIX = "res://";
 constexpr const char *USER_PATH_PREFIX = "user://";
 constexpr const char *UID_PREFIX = "uid://";
+// What make_invalid_path_error calls a path that does not come from a parameter of its own name.
 constexpr const char *COMMON_PATH_LABEL = "path";
 // Joins the names of a nested property path ("shape:size"); property names themselves may hold "/".
 constexpr const char *PROPERTY_PATH_SEPARATOR = ":";
