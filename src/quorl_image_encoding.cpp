@@ -36,8 +36,4 @@ void scale_image(const Ref<Image> &p_image, float p_scale) {
 	p_image->resize(width, height, Image::Interpolation(QUORLImageFormats::RESIZE_INTERPOLATION));
 }
 
-String scale_description(const String &p_start, float p_default_scale, const String &p_end) {
-	return p_start + String::num(double(p_default_scale), 2) + p_end;
-}
-
 } // namespace godot

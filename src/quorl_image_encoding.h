@@ -24,7 +24,6 @@ struct QUORLImageFormats {
 	static constexpr double WEBP_QUALITY = 0.75;
 	// The engine's Lanczos interpolation (Image::INTERPOLATE_LANCZOS).
 	static constexpr int RESIZE_INTERPOLATION = 4;
-	static constexpr float DEFAULT_SCALE = 0.8f;
 
 	// The format names in the order clients see them: JPEG, WebP, PNG.
 	static TypedArray<String> names();
@@ -36,8 +35,6 @@ PackedByteArray encode_image(const String &p_format, const Ref<Image> &p_image);
 String mime_type_for_format(const String &p_format);
 // Scales the image in place by p_scale (sizes truncated toward zero) with Lanczos interpolation.
 void scale_image(const Ref<Image> &p_image, float p_scale);
-// "Scale factor of the picture (default 0.80)...": the scale parameter's description.
-String scale_description(const String &p_start, float p_default_scale, const String &p_end);
 
 } // namespace godot
 

@@ -12,7 +12,6 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "clear_output_logs";
 const char *TOOL_DESCRIPTION = "Empties the editor's Output panel, as its clear button does, so that a later get_godot_errors "
 							   "call shows only what was printed afterwards.";
 const char *LOGGER_NAME = "ClearOutputLogs";

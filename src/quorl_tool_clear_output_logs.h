@@ -18,6 +18,8 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "clear_output_logs";
+
 	QUORLToolClearOutputLogs();
 	~QUORLToolClearOutputLogs();
 

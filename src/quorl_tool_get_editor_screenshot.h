@@ -11,13 +11,13 @@ class QUORLToolGetEditorScreenshot : public QUORLBaseTool {
 	GDCLASS(QUORLToolGetEditorScreenshot, QUORLBaseTool)
 
 	Ref<QUORLLogger> logger;
-	TypedArray<String> allowed_formats;
-	float default_scale = 0.8f;
 
 protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "get_editor_screenshot";
+
 	QUORLToolGetEditorScreenshot();
 
 	String get_name() const override;

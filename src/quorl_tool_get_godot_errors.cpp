@@ -12,6 +12,7 @@
 #include <godot_cpp/classes/tree.hpp>
 #include <godot_cpp/classes/tree_item.hpp>
 #include <godot_cpp/classes/v_split_container.hpp>
+#include <godot_cpp/variant/variant.hpp>
 
 #include <algorithm>
 
@@ -19,15 +20,13 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "get_godot_errors";
 const char *TOOL_DESCRIPTION = "Returns what the Godot editor shows about problems: the script open in the script editor and its "
 							   "error panel, the debugger's pages (stack trace and the running game's errors and warnings) and the "
 							   "last lines of the Output panel. Call it after a change, after running the game, or when something "
 							   "does not work as expected.";
 const char *LOGGER_NAME = "GetGodotErrors";
 
-const char *LINE_COUNT = "line_count";
-const char *LINE_COUNT_DESCRIPTION = "How many of the Output panel's last lines to return. Default: ";
+const char *LINE_COUNT_DESCRIPTION = "How many of the Output panel's last lines to return. Default: %d";
 constexpr int32_t DEFAULT_LINE_COUNT = 20;
 
 // Name patterns and prefixes that pick the editor's controls (Godot 4.2's editor names them so).
@@ -42,38 +41,36 @@ const char *TREE_AREA_PATTERN = "Errors*";
 const char *STATUS_BOX_PATTERN = "*HBoxContainer*";
 const char *STATUS_LABEL_PATTERN = "*Label*";
 const char *STATUS_SKIP_PREFIX = "debug session";
-const char *FIRST_TREE_PATTERN = "*Tree*";
-const char *SECOND_TREE_PATTERN = "*Tree*";
+const char *TREE_PATTERN = "*Tree*";
 const char *OUTPUT_PANEL_PATTERN = "*EditorLog*";
 const char *OUTPUT_LABEL_PATTERN = "*RichTextLabel*";
 
-const char *CURRENT_SCRIPT_HEADING = "Current script: ";
-const char *SCRIPT_ERRORS_HEADING = "Errors in the current script:\n- ";
-const char *PAGE_HEADING_START = "=== Debugger: ";
-const char *PAGE_HEADING_END = " ===\n";
-const char *STATUS_HEADING = "Status: ";
-const char *FIRST_TREE_HEADING = "\nStack trace:\n";
-const char *FIRST_ITEM_PREFIX = "  ";
-const char *SECOND_TREE_HEADING = "\nErrors and warnings of the running game:\n";
-const char *SECOND_ITEM_PREFIX = "  - ";
+const char *CURRENT_SCRIPT_TEXT = "Current script: %s";
+// The lines of the script editor's error panel, one bullet each.
+const char *SCRIPT_ERRORS_TEXT = "\nErrors in the current script:\n- %s";
+const char *SCRIPT_ERROR_SEPARATOR = "\n- ";
+const char *DEBUGGER_TEXT = "\n\n%s";
+const char *PAGE_HEADING = "=== Debugger: %s ===\n";
+const char *STATUS_TEXT = "Status: %s";
+const char *STACK_TRACE_TEXT = "\nStack trace:\n%s";
+const char *STACK_FRAME_LINE = "  %s\n";
+const char *GAME_ERRORS_TEXT = "\nErrors and warnings of the running game:\n%s";
+const char *GAME_ERROR_LINE = "  - %s\n";
 const char *EMPTY_PAGE_TEXT = "(nothing to show)\n";
-const char *OUTPUT_HEADING = "\n\n=== Last lines of the Output panel ===\n";
-const char *OUTPUT_CLOSING = "\n=== End of the Output panel ===";
-const char *CLOSING_TEXTS[] = {
-	"\n\nNotes:",
-	"\n- Script errors are those of the script open in the script editor; open a script with view_script to check it.",
-	"\n- The debugger lists errors of the game run from the editor (play_scene); it is empty until the game runs.",
-	"\n- clear_output_logs empties the Output panel, so that the next call shows only new lines.",
-};
+const char *OUTPUT_TEXT = "\n\n=== Last lines of the Output panel ===\n%s\n=== End of the Output panel ===";
+const char *NOTES_TEXT = "\n\nNotes:"
+						 "\n- Script errors are those of the script open in the script editor; open a script with view_script to check it."
+						 "\n- The debugger lists errors of the game run from the editor (play_scene); it is empty until the game runs."
+						 "\n- clear_output_logs empties the Output panel, so that the next call shows only new lines.";
 
 const char *NO_DEBUGGER_TEXT = "The editor's Debugger panel was not found; its errors are left out.";
 const char *NO_TAB_CONTAINER_TEXT = "The Debugger panel has no tab container; its errors are left out.";
 const char *NO_PAGES_TEXT = "The Debugger panel has no pages; its errors are left out.";
-const char *NO_FIRST_AREA_TEXT = "A Debugger page has no stack trace area: ";
-const char *NO_SECOND_AREA_TEXT = "A Debugger page has no errors area: ";
+const char *NO_STACK_TRACE_AREA_TEXT = "A Debugger page has no stack trace area: %s";
+const char *NO_ERRORS_AREA_TEXT = "A Debugger page has no errors area: %s";
 const char *NO_STATUS_BOX_TEXT = "The stack trace area has no status row.";
-const char *NO_FIRST_TREE_TEXT = "The stack trace area has no stack tree.";
-const char *NO_SECOND_TREE_TEXT = "The errors area has no error tree.";
+const char *NO_STACK_TREE_TEXT = "The stack trace area has no stack tree.";
+const char *NO_ERROR_TREE_TEXT = "The errors area has no error tree.";
 const char *NO_OUTPUT_PANEL_TEXT = "The editor's Output panel was not found; its lines are left out.";
 const char *NO_OUTPUT_LABEL_TEXT = "The Output panel has no text label; its lines are left out.";
 
@@ -98,7 +95,7 @@ String QUORLToolGetGodotErrors::get_description() const {
 TypedArray<QUORLToolParameter> QUORLToolGetGodotErrors::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(LINE_COUNT)
-								 ->set_description(String(LINE_COUNT_DESCRIPTION) + String::num_int64(DEFAULT_LINE_COUNT))
+								 ->set_description(vformat(LINE_COUNT_DESCRIPTION, DEFAULT_LINE_COUNT))
 								 ->set_type(QUORLToolParameter::TYPE_NUMBER));
 	return parameters;
 }
@@ -110,9 +107,7 @@ Ref<QUORLToolCallResult> QUORLToolGetGodotErrors::execute(const Dictionary &p_ar
 	append_script_errors_section(text);
 	append_debugger_section(text);
 	append_output_log_section(line_count, text);
-	for (const char *closing : CLOSING_TEXTS) {
-		text += closing;
-	}
+	text += NOTES_TEXT;
 	return make_success_result(text.strip_edges(true, true), QUORLToolCallResult::KIND_TEXT);
 }
 
@@ -125,7 +120,7 @@ void QUORLToolGetGodotErrors::append_current_script_section(String &r_text) {
 	if (script.is_null()) {
 		return;
 	}
-	r_text += String(CURRENT_SCRIPT_HEADING) + script->get_path();
+	r_text += vformat(CURRENT_SCRIPT_TEXT, script->get_path());
 }
 
 bool QUORLToolGetGodotErrors::append_script_errors_section(String &r_text) {
@@ -152,8 +147,7 @@ bool QUORLToolGetGodotErrors::append_script_errors_section(String &r_text) {
 			continue;
 		}
 		const PackedStringArray lines = panel_text.strip_edges(true, true).split("\n", true, 0);
-		const String bullets = String("\n- ").join(lines);
-		r_text += String("\n") + (String(SCRIPT_ERRORS_HEADING) + bullets).strip_edges(true, true);
+		r_text += vformat(SCRIPT_ERRORS_TEXT, String(SCRIPT_ERROR_SEPARATOR).join(lines));
 		return true;
 	}
 	return false;
@@ -183,17 +177,18 @@ bool QUORLToolGetGodotErrors::append_debugger_section(String &r_text) {
 		if (page == nullptr) {
 			continue;
 		}
-		String block = String(PAGE_HEADING_START) + String(page->get_name()) + String(PAGE_HEADING_END);
+		const String page_name = page->get_name();
+		String block = vformat(PAGE_HEADING, page_name);
 		bool got = false;
-		if (Node *first = page->find_child(LABEL_AND_TREE_AREA_PATTERN, true, false)) {
-			got = append_label_and_tree_area(first, block);
+		if (Node *stack_trace_area = page->find_child(LABEL_AND_TREE_AREA_PATTERN, true, false)) {
+			got = append_label_and_tree_area(stack_trace_area, block);
 		} else {
-			logger->log_error(String(NO_FIRST_AREA_TEXT) + String(page->get_name()), true);
+			logger->log_error(vformat(NO_STACK_TRACE_AREA_TEXT, page_name), true);
 		}
-		if (Node *second = page->find_child(TREE_AREA_PATTERN, true, false)) {
-			got = append_tree_area(second, block) || got;
+		if (Node *errors_area = page->find_child(TREE_AREA_PATTERN, true, false)) {
+			got = append_tree_area(errors_area, block) || got;
 		} else {
-			logger->log_error(String(NO_SECOND_AREA_TEXT) + String(page->get_name()), true);
+			logger->log_error(vformat(NO_ERRORS_AREA_TEXT, page_name), true);
 		}
 		if (!got) {
 			block += EMPTY_PAGE_TEXT;
@@ -204,7 +199,7 @@ bool QUORLToolGetGodotErrors::append_debugger_section(String &r_text) {
 	if (trimmed.is_empty()) {
 		return false;
 	}
-	r_text += String("\n\n") + trimmed;
+	r_text += vformat(DEBUGGER_TEXT, trimmed);
 	return true;
 }
 
@@ -214,48 +209,48 @@ bool QUORLToolGetGodotErrors::append_label_and_tree_area(Node *p_area, String &r
 		if (Label *label = Object::cast_to<Label>(box->find_child(STATUS_LABEL_PATTERN, false, false))) {
 			const String status = label->get_text();
 			if (!status.is_empty() && !status.to_lower().begins_with(STATUS_SKIP_PREFIX)) {
-				r_block += String(STATUS_HEADING) + status;
+				r_block += vformat(STATUS_TEXT, status);
 				added = true;
 			}
 		}
 	} else {
 		logger->log_error(NO_STATUS_BOX_TEXT, true);
 	}
-	Tree *tree = Object::cast_to<Tree>(p_area->find_child(FIRST_TREE_PATTERN, true, false));
+	Tree *tree = Object::cast_to<Tree>(p_area->find_child(TREE_PATTERN, true, false));
 	if (tree == nullptr) {
-		logger->log_error(NO_FIRST_TREE_TEXT, true);
+		logger->log_error(NO_STACK_TREE_TEXT, true);
 		return added;
 	}
-	const String items = collect_tree_item_texts(tree, FIRST_ITEM_PREFIX, 0);
+	const String items = collect_tree_item_texts(tree, STACK_FRAME_LINE, 0);
 	if (items.is_empty()) {
 		return added;
 	}
-	r_block += String(FIRST_TREE_HEADING) + items;
+	r_block += vformat(STACK_TRACE_TEXT, items);
 	return true;
 }
 
 bool QUORLToolGetGodotErrors::append_tree_area(Node *p_area, String &r_block) {
-	Tree *tree = Object::cast_to<Tree>(p_area->find_child(SECOND_TREE_PATTERN, true, false));
+	Tree *tree = Object::cast_to<Tree>(p_area->find_child(TREE_PATTERN, true, false));
 	if (tree == nullptr) {
-		logger->log_error(NO_SECOND_TREE_TEXT, true);
+		logger->log_error(NO_ERROR_TREE_TEXT, true);
 		return false;
 	}
-	const String items = collect_tree_item_texts(tree, SECOND_ITEM_PREFIX, 1);
+	const String items = collect_tree_item_texts(tree, GAME_ERROR_LINE, 1);
 	if (items.is_empty()) {
 		return false;
 	}
-	r_block += String(SECOND_TREE_HEADING) + items;
+	r_block += vformat(GAME_ERRORS_TEXT, items);
 	return true;
 }
 
-String QUORLToolGetGodotErrors::collect_tree_item_texts(Tree *p_tree, const String &p_prefix, int32_t p_column) {
+String QUORLToolGetGodotErrors::collect_tree_item_texts(Tree *p_tree, const char *p_item_line, int32_t p_column) {
 	TreeItem *root = p_tree->get_root();
 	if (root == nullptr) {
 		return String();
 	}
 	String out;
 	for (TreeItem *item = root->get_first_child(); item != nullptr; item = item->get_next()) {
-		out += p_prefix + item->get_text(p_column) + String("\n");
+		out += vformat(p_item_line, item->get_text(p_column));
 	}
 	return out;
 }
@@ -283,7 +278,7 @@ bool QUORLToolGetGodotErrors::append_output_log_section(int32_t p_line_count, St
 			out += "\n";
 		}
 	}
-	r_text += String(OUTPUT_HEADING) + out.strip_edges(true, true) + String(OUTPUT_CLOSING);
+	r_text += vformat(OUTPUT_TEXT, out.strip_edges(true, true));
 	return true;
 }
 

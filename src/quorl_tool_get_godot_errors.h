@@ -20,6 +20,9 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "get_godot_errors";
+	static constexpr const char *LINE_COUNT = "line_count";
+
 	QUORLToolGetGodotErrors();
 	~QUORLToolGetGodotErrors();
 
@@ -34,7 +37,8 @@ public:
 	bool append_output_log_section(int32_t p_line_count, String &r_text);
 	bool append_label_and_tree_area(Node *p_area, String &r_block);
 	bool append_tree_area(Node *p_area, String &r_block);
-	String collect_tree_item_texts(Tree *p_tree, const String &p_prefix, int32_t p_column);
+	// One line per top-level item of the tree: p_item_line with the item's text in p_column.
+	String collect_tree_item_texts(Tree *p_tree, const char *p_item_line, int32_t p_column);
 };
 
 } // namespace godot

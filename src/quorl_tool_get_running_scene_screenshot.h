@@ -12,13 +12,13 @@ class QUORLToolGetRunningSceneScreenshot : public QUORLBaseTool {
 	GDCLASS(QUORLToolGetRunningSceneScreenshot, QUORLBaseTool)
 
 	Ref<QUORLLogger> logger;
-	TypedArray<String> allowed_formats;
-	float default_scale = 0.8f;
 
 protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "get_running_scene_screenshot";
+
 	static constexpr int MAX_ATTEMPTS = 10;
 	// Seconds before each retry, indexed by MAX_ATTEMPTS minus the attempts left.
 	static constexpr float RETRY_DELAYS[MAX_ATTEMPTS] = { 0.5f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f };

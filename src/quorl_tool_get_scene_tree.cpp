@@ -1,5 +1,6 @@
 #include "quorl_tool_get_scene_tree.h"
 
+#include "quorl_text_tree.h"
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/canvas_item.hpp>
@@ -9,6 +10,7 @@
 #include <godot_cpp/classes/node3d.hpp>
 #include <godot_cpp/classes/resource.hpp>
 #include <godot_cpp/classes/window.hpp>
+#include <godot_cpp/variant/variant.hpp>
 
 namespace godot {
 
@@ -20,25 +22,24 @@ const char *TOOL_DESCRIPTION = "Returns the node tree of the scene open in the e
 							   "the scene is saved) and [script: path] for a node with a script. The other tools take node "
 							   "paths relative to the root (e.g. \"Player/Sprite\"); the root's own name names the root.";
 
-const char *HEADER_TEXT = "Scene file: ";
-const char *NAME_LEAD = "";
-const char *CLASS_SEPARATOR = " (";
-const char *CLASS_CLOSE = ")";
+const char *HEADING_TEXT = "Scene file: %s\n%s\n";
+// A node's name and class, then its marks: hidden, instanced scene, script.
+const char *NODE_LINE = "%s (%s)%s%s%s";
 const char *HIDDEN_MARK = " [hidden]";
-const char *SCENE_LEAD = " [scene: ";
-const char *SCENE_CLOSE = "]";
-const char *SCRIPT_LEAD = " [script: ";
-const char *SCRIPT_CLOSE = "]";
-const char *LINE_CLOSE = "";
-const char *MIDDLE_CONNECTOR = "├── ";
-const char *LAST_CONNECTOR = "└── ";
-const char *MIDDLE_INDENT = "│   ";
-const char *LAST_INDENT = "    ";
-const char *LINE_BREAK = "\n";
+const char *SCENE_MARK = " [scene: %s]";
+const char *SCRIPT_MARK = " [script: %s]";
+// The indentation, the branch and the node's line.
+const char *CHILD_LINE = "%s%s%s\n";
 
-// Tree drawing characters are not Latin-1: build them from UTF-8.
-String utf8(const char *p_text) {
-	return String::utf8(p_text);
+// The path of the node's script when it is saved in a file, otherwise empty.
+String script_path_of(Node *p_node) {
+	const Variant script = p_node->get_script();
+	if (script.get_type() == Variant::NIL) {
+		return String();
+	}
+	Object *script_object = script;
+	Resource *script_resource = Object::cast_to<Resource>(script_object);
+	return script_resource != nullptr ? script_resource->get_path() : String();
 }
 
 } // namespace
@@ -60,9 +61,7 @@ Ref<QUORLToolCallResult> QUORLToolGetSceneTree::execute(const Dictionary &p_argu
 	if (root == nullptr) {
 		return make_no_open_scene_error();
 	}
-	String text = String(HEADER_TEXT) + root->get_scene_file_path() + String(LINE_BREAK);
-	text += build_node_line(root) + String(LINE_BREAK);
-	text += build_children_tree(root, String());
+	const String text = vformat(HEADING_TEXT, root->get_scene_file_path(), build_node_line(root)) + build_children_tree(root, String());
 	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
 }
 
@@ -88,29 +87,13 @@ QUORLVisibilityProbe probe_visibility(Node *p_node) {
 }
 
 String build_node_line(Node *p_node) {
-	String line = String(NAME_LEAD) + String(p_node->get_name()) + String(CLASS_SEPARATOR) + p_node->get_class() + String(CLASS_CLOSE);
-
 	const QUORLVisibilityProbe probe = probe_visibility(p_node);
-	if (probe.has_flag && !probe.visible) {
-		line += HIDDEN_MARK;
-	}
-
+	const String hidden = probe.has_flag && !probe.visible ? String(HIDDEN_MARK) : String();
 	const String scene_path = p_node->get_scene_file_path();
-	if (!scene_path.is_empty()) {
-		line += String(SCENE_LEAD) + scene_path + String(SCENE_CLOSE);
-	}
-
-	const Variant script = p_node->get_script();
-	if (script.get_type() != Variant::NIL) {
-		Object *script_object = script;
-		Resource *script_resource = Object::cast_to<Resource>(script_object);
-		if (script_resource != nullptr && !script_resource->get_path().is_empty()) {
-			line += String(SCRIPT_LEAD) + script_resource->get_path() + String(SCRIPT_CLOSE);
-		}
-	}
-
-	line += LINE_CLOSE;
-	return line;
+	const String scene = scene_path.is_empty() ? String() : vformat(SCENE_MARK, scene_path);
+	const String script_path = script_path_of(p_node);
+	const String script = script_path.is_empty() ? String() : vformat(SCRIPT_MARK, script_path);
+	return vformat(NODE_LINE, String(p_node->get_name()), p_node->get_class(), hidden, scene, script);
 }
 
 String build_children_tree(Node *p_node, const String &p_indentation) {
@@ -124,8 +107,8 @@ String build_children_tree(Node *p_node, const String &p_indentation) {
 			continue;
 		}
 		const bool last = i == count - 1;
-		text += p_indentation + utf8(last ? LAST_CONNECTOR : MIDDLE_CONNECTOR) + build_node_line(child) + String(LINE_BREAK);
-		text += build_children_tree(child, p_indentation + utf8(last ? LAST_INDENT : MIDDLE_INDENT));
+		text += vformat(CHILD_LINE, p_indentation, tree_connector(last), build_node_line(child));
+		text += build_children_tree(child, p_indentation + tree_branch_indent(last));
 	}
 	return text;
 }

@@ -15,7 +15,6 @@ protected:
 	static void _bind_methods() {}
 
 public:
-	// Other tools' messages name this tool too.
 	static constexpr const char *TOOL_NAME = "get_scene_tree";
 
 	String get_name() const override;

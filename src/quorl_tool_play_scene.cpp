@@ -4,31 +4,23 @@
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/variant/variant.hpp>
 
 namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "play_scene";
 const char *TOOL_DESCRIPTION = "Starts the game from the editor, as the editor's play buttons do: the scene open in the editor "
 							   "or the project's main scene. A game already running is replaced.";
-const char *MODE_PARAMETER = "mode";
 const char *MODE_DESCRIPTION = "Which scene to run: current (the scene open in the editor, the default) or main (the "
 							   "project's main scene).";
-const char *CURRENT_MODE_NAME = "current";
-const char *MAIN_MODE_NAME = "main";
 
 const char *UNKNOWN_MODE_TEXT = "Unknown mode: send mode as current or main.";
-const char *STARTED_TEXT_START = "Game started (mode: ";
-const char *STARTED_TEXT_END = ").";
+const char *STARTED_TEXT = "Game started (mode: %s).";
 const char *NOT_STARTED_TEXT = "The game did not start: the scene has no file yet, or the project has no main scene "
 							   "(application/run/main_scene). The editor's Output panel says why.";
 
 } // namespace
-
-QUORLToolPlayScene::QUORLToolPlayScene() :
-		current_mode_name(CURRENT_MODE_NAME), main_mode_name(MAIN_MODE_NAME) {
-}
 
 String QUORLToolPlayScene::get_name() const {
 	return TOOL_NAME;
@@ -40,10 +32,10 @@ String QUORLToolPlayScene::get_description() const {
 
 TypedArray<QUORLToolParameter> QUORLToolPlayScene::get_parameters() const {
 	TypedArray<String> modes;
-	modes.push_back(current_mode_name);
-	modes.push_back(main_mode_name);
+	modes.push_back(CURRENT_MODE);
+	modes.push_back(MAIN_MODE);
 	TypedArray<QUORLToolParameter> parameters;
-	parameters.push_back(make_parameter(MODE_PARAMETER)->set_allowed_values(modes)->set_description(MODE_DESCRIPTION));
+	parameters.push_back(make_parameter(MODE)->set_allowed_values(modes)->set_description(MODE_DESCRIPTION));
 	return parameters;
 }
 
@@ -57,12 +49,12 @@ Ref<QUORLToolCallResult> QUORLToolPlayScene::play_current_scene_checked() {
 }
 
 Ref<QUORLToolCallResult> QUORLToolPlayScene::execute(const Dictionary &p_arguments) {
-	const String mode = p_arguments.get(MODE_PARAMETER, current_mode_name);
-	if (mode != current_mode_name && mode != main_mode_name) {
+	const String mode = p_arguments.get(MODE, CURRENT_MODE);
+	if (mode != CURRENT_MODE && mode != MAIN_MODE) {
 		return make_error_result(UNKNOWN_MODE_TEXT);
 	}
 	Ref<QUORLToolCallResult> result;
-	if (mode == current_mode_name) {
+	if (mode == CURRENT_MODE) {
 		result = play_current_scene_checked();
 	} else {
 		EditorInterface::get_singleton()->play_main_scene();
@@ -75,7 +67,7 @@ Ref<QUORLToolCallResult> QUORLToolPlayScene::execute(const Dictionary &p_argumen
 	if (!EditorInterface::get_singleton()->is_playing_scene()) {
 		return make_error_result(NOT_STARTED_TEXT);
 	}
-	return make_success_result(String(STARTED_TEXT_START) + mode + String(STARTED_TEXT_END), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(STARTED_TEXT, mode), QUORLToolCallResult::KIND_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolPlayScene)

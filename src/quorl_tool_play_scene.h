@@ -9,16 +9,16 @@ namespace godot {
 class QUORLToolPlayScene : public QUORLBaseTool {
 	GDCLASS(QUORLToolPlayScene, QUORLBaseTool)
 
-	String current_mode_name;
-	String main_mode_name;
-
 	Ref<QUORLToolCallResult> play_current_scene_checked();
 
 protected:
 	static void _bind_methods() {}
 
 public:
-	QUORLToolPlayScene();
+	static constexpr const char *TOOL_NAME = "play_scene";
+	static constexpr const char *MODE = "mode";
+	static constexpr const char *CURRENT_MODE = "current";
+	static constexpr const char *MAIN_MODE = "main";
 
 	String get_name() const override;
 	String get_description() const override;

@@ -1,8 +1,9 @@
 #include "quorl_tool_search_files.h"
 
+#include "quorl_project_file_walk.h"
 #include "quorl_tool_helpers.h"
 
-#include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/variant/variant.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,31 +13,22 @@ namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "search_files";
 const char *TOOL_DESCRIPTION = "Finds project files by name, forgiving typos: returns the paths of up to 10 files whose name "
 							   "(without extension) is within 7 edits of the query, closest first. Filter by a file category and "
 							   "leave folders out.";
-const char *QUERY = "query";
 const char *QUERY_DESCRIPTION = "The file name to look for, without extension (e.g. player or main_menu); letter case counts.";
-const char *CATEGORY = "category";
 const char *CATEGORY_DESCRIPTION = "Which files to search: scenes, scripts, images, audio, models, resources, shaders, fonts, "
 								   "other or all (the default).";
-const char *EXCLUDED = "excluded_directories";
 const char *EXCLUDED_DESCRIPTION = "Folders to leave out of the search, as project paths (e.g. [\"res://addons\"]); "
 								   "res://.godot and res://.import are always left out.";
-const char *ELEMENT_SCHEMA_KEY = "type";
-const char *ELEMENT_SCHEMA_VALUE = "string";
 
-const char *INVALID_DIRECTORY_OPENING = "Folders to leave out of the search must be project paths beginning with res://, got '";
-const char *INVALID_DIRECTORY_CLOSING = "'.";
+const char *INVALID_DIRECTORY_TEXT = "Folders to leave out of the search must be project paths beginning with res://, got '%s'.";
 const char *INVALID_CATEGORY_TEXT = "Unknown category for the search. Use one of: scenes, scripts, images, audio, models, "
 									"resources, shaders, fonts, other, all.";
 
-const char *HEADING_OPENING = "Files matching '";
-const char *HEADING_CLOSING = "', closest first:\n";
+const char *HEADING_TEXT = "Files matching '%s', closest first:\n";
 const char *NO_MATCH_TEXT = "No file name is close to the query.";
-const char *LINE_OPENING = "- ";
-const char *LINE_CLOSING = "\n";
+const char *MATCH_LINE = "- %s\n";
 
 } // namespace
 
@@ -49,74 +41,63 @@ String QUORLToolSearchFiles::get_description() const {
 }
 
 TypedArray<QUORLToolParameter> QUORLToolSearchFiles::get_parameters() const {
-	Dictionary element_schema;
-	element_schema[ELEMENT_SCHEMA_KEY] = ELEMENT_SCHEMA_VALUE;
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(QUERY)->set_required()->set_description(QUERY_DESCRIPTION));
-	parameters.push_back(make_parameter(CATEGORY)->set_allowed_values(category_values())->set_description(CATEGORY_DESCRIPTION));
-	parameters.push_back(make_parameter(EXCLUDED)
-								 ->set_description(EXCLUDED_DESCRIPTION)
-								 ->set_type(QUORLToolParameter::TYPE_ARRAY)
-								 ->set_element_schema(element_schema));
+	parameters.push_back(QUORLProjectFileFilter::make_category_parameter(CATEGORY_DESCRIPTION));
+	parameters.push_back(QUORLProjectFileFilter::make_excluded_directories_parameter(EXCLUDED_DESCRIPTION));
 	return parameters;
 }
 
 Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_arguments) {
 	const String query = p_arguments[QUERY];
-	String category;
-	TypedArray<String> excluded;
-	Ref<QUORLToolCallResult> refused = read_filter_arguments(p_arguments, CATEGORY, EXCLUDED, INVALID_DIRECTORY_OPENING,
-			INVALID_DIRECTORY_CLOSING, INVALID_CATEGORY_TEXT, category, excluded);
+	QUORLProjectFileFilter filter;
+	Ref<QUORLToolCallResult> refused = filter.read_arguments(p_arguments, INVALID_DIRECTORY_TEXT, INVALID_CATEGORY_TEXT);
 	if (refused.is_valid()) {
 		return refused;
 	}
 
 	std::vector<SearchMatch> matches;
-	collect_fuzzy_matches(PROJECT_ROOT, query, excluded, category, matches);
+	collect_fuzzy_matches(QUORLProjectFileFilter::PROJECT_ROOT, query, filter, matches);
 	// Nearest first; files at the same distance keep the order in which the walk found them.
 	std::stable_sort(matches.begin(), matches.end(), compare_by_distance);
 	const size_t best = std::min(matches.size(), size_t(MAX_RESULTS));
 
-	String text = String(HEADING_OPENING) + query + String(HEADING_CLOSING);
+	String text = vformat(HEADING_TEXT, query);
 	if (best == 0) {
 		text += NO_MATCH_TEXT;
 	}
 	for (size_t i = 0; i < best; i++) {
-		text += String(LINE_OPENING) + matches[i].path + String(LINE_CLOSING);
+		text += vformat(MATCH_LINE, matches[i].path);
 	}
 	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
 }
 
-void QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const String &p_query, const TypedArray<String> &p_excluded, const String &p_category, std::vector<SearchMatch> &r_matches) {
-	Ref<DirAccess> dir = DirAccess::open(p_path);
-	if (dir.is_null()) {
+void QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const String &p_query, const QUORLProjectFileFilter &p_filter, std::vector<SearchMatch> &r_matches) {
+	const QUORLFolderListing listing = list_project_folder(p_path);
+	// Only folders are left out here, by their own path; an excluded file is still searched.
+	if (!listing.opened || p_filter.is_excluded(listing.current_dir.rstrip("/"))) {
 		return;
 	}
-	if (p_excluded.has(dir->get_current_dir(true).rstrip("/"))) {
-		return;
-	}
-	dir->list_dir_begin();
-	const std::vector<String> &extensions = extensions_of(p_category);
-	for (String name = dir->get_next(); !name.is_empty(); name = dir->get_next()) {
-		if (dir->current_is_dir()) {
-			collect_fuzzy_matches(p_path.path_join(name), p_query, p_excluded, p_category, r_matches);
+	for (const QUORLFolderEntry &entry : listing.entries) {
+		const String full = p_path.path_join(entry.name);
+		if (entry.is_folder) {
+			collect_fuzzy_matches(full, p_query, p_filter, r_matches);
 			continue;
 		}
 		// Unlike the tree, the extension is compared as written.
-		if (!is_listed_extension(String(EXTENSION_PREFIX) + name.get_extension(), extensions)) {
+		if (!p_filter.lists_extension(entry.name.get_extension())) {
 			continue;
 		}
-		const String base_name = name.get_basename();
+		const String base_name = entry.name.get_basename();
 		// The distance is at least the difference in length: such a file cannot be close enough.
 		if (std::abs(base_name.length() - p_query.length()) > MAX_DISTANCE) {
 			continue;
 		}
 		const int32_t distance = osa_distance(p_query, base_name);
 		if (distance <= MAX_DISTANCE) {
-			r_matches.push_back({ distance, p_path.path_join(name) });
+			r_matches.push_back({ distance, full });
 		}
 	}
-	dir->list_dir_end();
 }
 
 int32_t QUORLToolSearchFiles::osa_distance(const String &p_a, const String &p_b) {

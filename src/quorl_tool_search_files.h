@@ -1,21 +1,26 @@
 #ifndef QUORL_TOOL_SEARCH_FILES_H
 #define QUORL_TOOL_SEARCH_FILES_H
 
-#include "quorl_tool_get_filesystem_tree.h"
+#include "quorl_base_tool.h"
 
 #include <vector>
 
 namespace godot {
 
+class QUORLProjectFileFilter;
+
 // Finds project files whose base name is close to a query (optimal string alignment distance of at
 // most 7) and returns the best ten, nearest first.
-class QUORLToolSearchFiles : public QUORLToolGetFilesystemTree {
-	GDCLASS(QUORLToolSearchFiles, QUORLToolGetFilesystemTree)
+class QUORLToolSearchFiles : public QUORLBaseTool {
+	GDCLASS(QUORLToolSearchFiles, QUORLBaseTool)
 
 protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "search_files";
+	static constexpr const char *QUERY = "query";
+
 	static constexpr int32_t MAX_DISTANCE = 7;
 	static constexpr int64_t MAX_RESULTS = 10;
 
@@ -31,7 +36,7 @@ public:
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
 	// Appends the matches below `p_path`, depth first in listing order.
-	void collect_fuzzy_matches(const String &p_path, const String &p_query, const TypedArray<String> &p_excluded, const String &p_category, std::vector<SearchMatch> &r_matches);
+	static void collect_fuzzy_matches(const String &p_path, const String &p_query, const QUORLProjectFileFilter &p_filter, std::vector<SearchMatch> &r_matches);
 	static int32_t osa_distance(const String &p_a, const String &p_b);
 	static bool compare_by_distance(const SearchMatch &p_a, const SearchMatch &p_b);
 };

@@ -3,20 +3,18 @@
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/variant/variant.hpp>
 
 namespace godot {
 
 namespace {
 
-const char *TOOL_NAME = "stop_running_scene";
 const char *TOOL_DESCRIPTION = "Stops the game that the editor is running (started with play_scene or the editor's play buttons).";
 
 const char *NOT_RUNNING_TEXT = "No game is running.";
 // A game of one of the project's scenes gets the plain text; a game of any other path is named.
-const char *PATH_PREFIX = "res://";
 const char *STOPPED_TEXT = "Game stopped.";
-const char *STOPPED_SCENE_TEXT_START = "Game stopped (scene: ";
-const char *STOPPED_SCENE_TEXT_END = ").";
+const char *STOPPED_SCENE_TEXT = "Game stopped (scene: %s).";
 
 } // namespace
 
@@ -39,10 +37,10 @@ Ref<QUORLToolCallResult> QUORLToolStopRunningScene::execute(const Dictionary &p_
 	}
 	const String path = editor->get_playing_scene();
 	editor->stop_playing_scene();
-	if (path.begins_with(PATH_PREFIX)) {
+	if (path.begins_with(PROJECT_PATH_PREFIX)) {
 		return make_success_result(STOPPED_TEXT, QUORLToolCallResult::KIND_TEXT);
 	}
-	return make_success_result(String(STOPPED_SCENE_TEXT_START) + path + String(STOPPED_SCENE_TEXT_END), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(STOPPED_SCENE_TEXT, path), QUORLToolCallResult::KIND_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolStopRunningScene)

@@ -13,6 +13,8 @@ protected:
 	static void _bind_methods() {}
 
 public:
+	static constexpr const char *TOOL_NAME = "stop_running_scene";
+
 	String get_name() const override;
 	String get_description() const override;
 	TypedArray<QUORLToolParameter> get_parameters() const override;

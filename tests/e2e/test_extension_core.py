@@ -22,7 +22,7 @@ SCENE_CLASS_ORDER = [
     ("QUORLToolGetFilesystemTree", "QUORLBaseTool"),
     ("QUORLToolGetProjectInfo", "QUORLBaseTool"),
     ("QUORLToolGetSceneFileContent", "QUORLBaseTool"),
-    ("QUORLToolSearchFiles", "QUORLToolGetFilesystemTree"),
+    ("QUORLToolSearchFiles", "QUORLBaseTool"),
     ("QUORLToolGetOpenScripts", "QUORLBaseTool"),
     ("QUORLToolViewScript", "QUORLBaseTool"),
     ("QUORLToolGetEditorScreenshot", "QUORLBaseTool"),

@@ -1,0 +1,64 @@
+#ifndef QUORL_PROJECT_FILE_WALK_H
+#define QUORL_PROJECT_FILE_WALK_H
+
+#include "quorl_tool_call_result.h"
+#include "quorl_tool_parameter.h"
+
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/typed_array.hpp>
+
+#include <vector>
+
+namespace godot {
+
+// Which of the project's files the file tools list: a file category and the folders left out.
+class QUORLProjectFileFilter {
+	String category;
+	TypedArray<String> excluded;
+
+public:
+	// Parameter names shared by the tools that walk the project's files.
+	static constexpr const char *CATEGORY = "category";
+	static constexpr const char *EXCLUDED_DIRECTORIES = "excluded_directories";
+
+	static constexpr const char *PROJECT_ROOT = "res://";
+
+	// The category names in the order clients see them; the last one is the default.
+	static TypedArray<String> category_names();
+	static Ref<QUORLToolParameter> make_category_parameter(const String &p_description);
+	static Ref<QUORLToolParameter> make_excluded_directories_parameter(const String &p_description);
+
+	// Reads the category and the folders to leave out from a call's arguments; an error result when one is
+	// refused (the first invalid folder, filled into p_invalid_directory_text, before an unknown category),
+	// otherwise null. The editor's own folders are always left out.
+	Ref<QUORLToolCallResult> read_arguments(const Dictionary &p_arguments, const char *p_invalid_directory_text,
+			const char *p_invalid_category_text);
+
+	// Whether the path is one of the folders (or files) left out, compared as written.
+	bool is_excluded(const String &p_path) const { return excluded.has(p_path); }
+	// Whether files with that extension (without the dot, compared as given) are listed in the category.
+	bool lists_extension(const String &p_extension) const;
+};
+
+// One entry of a project folder.
+struct QUORLFolderEntry {
+	String name;
+	bool is_folder = false;
+};
+
+// The entries of one folder in the order the engine lists them.
+struct QUORLFolderListing {
+	// Whether the folder could be opened; nothing else is set when it could not.
+	bool opened = false;
+	// The opened folder's own path, as the engine gives it (with the drive).
+	String current_dir;
+	std::vector<QUORLFolderEntry> entries;
+};
+
+QUORLFolderListing list_project_folder(const String &p_path);
+
+} // namespace godot
+
+#endif // QUORL_PROJECT_FILE_WALK_H

@@ -1,0 +1,51 @@
+#include "quorl_screenshot_parameters.h"
+
+#include "quorl_image_encoding.h"
+#include "quorl_tool_helpers.h"
+
+#include <godot_cpp/classes/marshalls.hpp>
+#include <godot_cpp/variant/variant.hpp>
+
+namespace godot {
+
+namespace {
+
+const char *FORMAT_DESCRIPTION = "Image encoding of the picture: jpg (smallest), webp (lossless) or png (the default).";
+const char *UNSUPPORTED_FORMAT_TEXT = "Unsupported image format: send format as jpg, webp or png.";
+
+} // namespace
+
+TypedArray<QUORLToolParameter> QUORLScreenshotParameters::make_list(const char *p_scale_description) {
+	TypedArray<QUORLToolParameter> parameters;
+	parameters.push_back(make_parameter(FORMAT)->set_allowed_values(QUORLImageFormats::names())->set_description(FORMAT_DESCRIPTION));
+	parameters.push_back(make_parameter(SCALE)
+								 ->set_description(vformat(p_scale_description, default_scale_text()))
+								 ->set_type(QUORLToolParameter::TYPE_NUMBER));
+	return parameters;
+}
+
+String QUORLScreenshotParameters::default_scale_text() {
+	return String::num(double(DEFAULT_SCALE), 2);
+}
+
+Ref<QUORLToolCallResult> QUORLScreenshotParameters::read_format(const Dictionary &p_arguments, String &r_format) {
+	r_format = p_arguments.get(FORMAT, QUORLImageFormats::DEFAULT_FORMAT);
+	if (!QUORLImageFormats::names().has(r_format)) {
+		return make_error_result(UNSUPPORTED_FORMAT_TEXT);
+	}
+	return Ref<QUORLToolCallResult>();
+}
+
+float QUORLScreenshotParameters::read_scale(const Dictionary &p_arguments) {
+	return float(double(p_arguments.get(SCALE, double(DEFAULT_SCALE))));
+}
+
+Ref<QUORLToolCallResult> QUORLScreenshotParameters::make_image_result(const Ref<Image> &p_image, const String &p_format, float p_scale) {
+	scale_image(p_image, p_scale);
+	const String text = Marshalls::get_singleton()->raw_to_base64(encode_image(p_format, p_image));
+	Ref<QUORLToolCallResult> result = make_success_result(text, QUORLToolCallResult::KIND_IMAGE);
+	result->set_mime_type(mime_type_for_format(p_format));
+	return result;
+}
+
+} // namespace godot
