@@ -58,7 +58,7 @@ Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::fail(const char *p_log_text, 
 	return make_error_result(p_error_text);
 }
 
-Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::execute(const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::execute(const Dictionary &) {
 	Control *base = EditorInterface::get_singleton()->get_base_control();
 	Node *panel = base->find_child(OUTPUT_PANEL_PATTERN, true, false);
 	if (panel == nullptr) {

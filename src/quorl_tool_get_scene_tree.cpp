@@ -56,7 +56,7 @@ TypedArray<QUORLToolParameter> QUORLToolGetSceneTree::get_parameters() const {
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolGetSceneTree::execute(const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolGetSceneTree::execute(const Dictionary &) {
 	Node *root = EditorInterface::get_singleton()->get_edited_scene_root();
 	if (root == nullptr) {
 		return make_no_open_scene_error();

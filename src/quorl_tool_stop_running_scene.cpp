@@ -30,7 +30,7 @@ TypedArray<QUORLToolParameter> QUORLToolStopRunningScene::get_parameters() const
 	return TypedArray<QUORLToolParameter>();
 }
 
-Ref<QUORLToolCallResult> QUORLToolStopRunningScene::execute(const Dictionary &p_arguments) {
+Ref<QUORLToolCallResult> QUORLToolStopRunningScene::execute(const Dictionary &) {
 	EditorInterface *editor = EditorInterface::get_singleton();
 	if (!editor->is_playing_scene()) {
 		return make_error_result(NOT_RUNNING_TEXT);
