@@ -116,6 +116,12 @@ class ToolsFilesTest(QuorlTestCase):
         # The query is required.
         self.assertIn("query", self.error("search_files"))
 
+    def test_names_with_format_characters_appear_as_written(self):
+        self.project.write("odd/50%s_%d.gd", "extends Node\n")
+        self.assertIn("├── odd/\n│   └── 50%s_%d.gd\n", self.ok("get_filesystem_tree", category="scripts"))
+        text = self.ok("search_files", query="50%s_%d", category="scripts")
+        self.assertEqual(text.splitlines()[:2], ["Files matching '50%s_%d', closest first:", "- res://odd/50%s_%d.gd"])
+
     def test_errors_read_the_output_and_clear_empties_it(self):
         # A client that introduces itself is shown in the Output panel.
         post_json("/initialize", {"name": "files-test-client"})
