@@ -39,32 +39,21 @@ TypedArray<QUORLToolParameter> QUORLToolPlayScene::get_parameters() const {
 	return parameters;
 }
 
-Ref<QUORLToolCallResult> QUORLToolPlayScene::play_current_scene_checked() {
-	EditorInterface *editor = EditorInterface::get_singleton();
-	if (editor->get_edited_scene_root() == nullptr) {
-		return make_no_open_scene_error();
-	}
-	editor->play_current_scene();
-	return make_success_result(String());
-}
-
 Ref<QUORLToolCallResult> QUORLToolPlayScene::execute(const Dictionary &p_arguments) {
 	const String mode = p_arguments.get(MODE, CURRENT_MODE);
 	if (mode != CURRENT_MODE && mode != MAIN_MODE) {
 		return make_error_result(UNKNOWN_MODE_TEXT);
 	}
-	Ref<QUORLToolCallResult> result;
-	if (mode == CURRENT_MODE) {
-		result = play_current_scene_checked();
+	EditorInterface *editor = EditorInterface::get_singleton();
+	if (mode == MAIN_MODE) {
+		editor->play_main_scene();
+	} else if (editor->get_edited_scene_root() != nullptr) {
+		editor->play_current_scene();
 	} else {
-		EditorInterface::get_singleton()->play_main_scene();
-		result = make_success_result(String());
-	}
-	if (!result->is_success()) {
-		return result;
+		return make_no_open_scene_error();
 	}
 	// The editor starts the game within the call, or not at all.
-	if (!EditorInterface::get_singleton()->is_playing_scene()) {
+	if (!editor->is_playing_scene()) {
 		return make_error_result(NOT_STARTED_TEXT);
 	}
 	return make_success_result(vformat(STARTED_TEXT, mode), QUORLToolCallResult::KIND_TEXT);

@@ -9,8 +9,6 @@ namespace godot {
 class QUORLToolPlayScene : public QUORLBaseTool {
 	GDCLASS(QUORLToolPlayScene, QUORLBaseTool)
 
-	Ref<QUORLToolCallResult> play_current_scene_checked();
-
 protected:
 	static void _bind_methods() {}
 
