@@ -35,9 +35,9 @@ const char *ERROR_PANEL_PATTERN = "*RichTextLabel*";
 const char *ERROR_PANEL_PREFIX = "Line ";
 const char *DEBUGGER_PATTERN = "*EditorDebuggerNode*";
 const char *TAB_CONTAINER_PATTERN = "*TabContainer*";
-const char *LABEL_AND_TREE_AREA_PATTERN = "Stack Trace";
+const char *STACK_TRACE_AREA_PATTERN = "Stack Trace";
 // The page is renamed "Errors (N)" while it lists N entries.
-const char *TREE_AREA_PATTERN = "Errors*";
+const char *ERRORS_AREA_PATTERN = "Errors*";
 const char *STATUS_BOX_PATTERN = "*HBoxContainer*";
 const char *STATUS_LABEL_PATTERN = "*Label*";
 const char *STATUS_SKIP_PREFIX = "debug session";
@@ -180,13 +180,13 @@ bool QUORLToolGetGodotErrors::append_debugger_section(String &r_text) {
 		const String page_name = page->get_name();
 		String block = vformat(PAGE_HEADING, page_name);
 		bool got = false;
-		if (Node *stack_trace_area = page->find_child(LABEL_AND_TREE_AREA_PATTERN, true, false)) {
-			got = append_label_and_tree_area(stack_trace_area, block);
+		if (Node *stack_trace_area = page->find_child(STACK_TRACE_AREA_PATTERN, true, false)) {
+			got = append_stack_trace_area(stack_trace_area, block);
 		} else {
 			logger->log_error(vformat(NO_STACK_TRACE_AREA_TEXT, page_name), true);
 		}
-		if (Node *errors_area = page->find_child(TREE_AREA_PATTERN, true, false)) {
-			got = append_tree_area(errors_area, block) || got;
+		if (Node *errors_area = page->find_child(ERRORS_AREA_PATTERN, true, false)) {
+			got = append_errors_area(errors_area, block) || got;
 		} else {
 			logger->log_error(vformat(NO_ERRORS_AREA_TEXT, page_name), true);
 		}
@@ -203,7 +203,7 @@ bool QUORLToolGetGodotErrors::append_debugger_section(String &r_text) {
 	return true;
 }
 
-bool QUORLToolGetGodotErrors::append_label_and_tree_area(Node *p_area, String &r_block) {
+bool QUORLToolGetGodotErrors::append_stack_trace_area(Node *p_area, String &r_block) {
 	bool added = false;
 	if (Node *box = p_area->find_child(STATUS_BOX_PATTERN, false, false)) {
 		if (Label *label = Object::cast_to<Label>(box->find_child(STATUS_LABEL_PATTERN, false, false))) {
@@ -229,7 +229,7 @@ bool QUORLToolGetGodotErrors::append_label_and_tree_area(Node *p_area, String &r
 	return true;
 }
 
-bool QUORLToolGetGodotErrors::append_tree_area(Node *p_area, String &r_block) {
+bool QUORLToolGetGodotErrors::append_errors_area(Node *p_area, String &r_block) {
 	Tree *tree = Object::cast_to<Tree>(p_area->find_child(TREE_PATTERN, true, false));
 	if (tree == nullptr) {
 		logger->log_error(NO_ERROR_TREE_TEXT, true);

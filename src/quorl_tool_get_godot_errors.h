@@ -35,8 +35,10 @@ public:
 	bool append_script_errors_section(String &r_text);
 	bool append_debugger_section(String &r_text);
 	bool append_output_log_section(int32_t p_line_count, String &r_text);
-	bool append_label_and_tree_area(Node *p_area, String &r_block);
-	bool append_tree_area(Node *p_area, String &r_block);
+	// A Debugger page's stack trace area: its status line and the frames of its stack tree.
+	bool append_stack_trace_area(Node *p_area, String &r_block);
+	// A Debugger page's errors area: the running game's errors and warnings.
+	bool append_errors_area(Node *p_area, String &r_block);
 	// One line per top-level item of the tree: p_item_line with the item's text in p_column.
 	String collect_tree_item_texts(Tree *p_tree, const char *p_item_line, int32_t p_column);
 };

@@ -108,7 +108,7 @@ void QUORLToolGetRunningSceneScreenshot::poll_running_scene_screenshot(const Str
 	auto wait_or_fail = [&](const WaitingBranch &p_branch, const String &p_failure_log_line) {
 		if (p_attempts_left > 0) {
 			logger->log_info(p_branch.retry_log_text, true);
-			schedule_screenshot_retry(p_format, p_attempts_left, p_completion, p_scale);
+			schedule_screenshot_retry(p_format, p_scale, p_attempts_left, p_completion);
 			return;
 		}
 		logger->log_error(p_failure_log_line, true);
@@ -138,7 +138,7 @@ void QUORLToolGetRunningSceneScreenshot::poll_running_scene_screenshot(const Str
 	p_completion.call(QUORLScreenshotParameters::make_image_result(image, p_format, p_scale));
 }
 
-void QUORLToolGetRunningSceneScreenshot::schedule_screenshot_retry(const String &p_format, int p_attempts_left, const Callable &p_completion, float p_scale) {
+void QUORLToolGetRunningSceneScreenshot::schedule_screenshot_retry(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion) {
 	const float delay = retry_delay(p_attempts_left);
 	SceneTree *tree = editor_plugin ? editor_plugin->get_tree() : nullptr;
 	if (tree == nullptr) {

@@ -38,7 +38,7 @@ public:
 	void execute_async(const Dictionary &p_arguments, const Callable &p_completion) override;
 
 	void poll_running_scene_screenshot(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion);
-	void schedule_screenshot_retry(const String &p_format, int p_attempts_left, const Callable &p_completion, float p_scale);
+	void schedule_screenshot_retry(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion);
 };
 
 } // namespace godot
