@@ -319,7 +319,8 @@ class GameScreenshotServiceTest(QuorlTestCase):
         game = self.start_game(headless=False)
         writes = self.wait_for_writes(3)
         self.assertEqual(len(writes), 3, "the file is rewritten about twice a second")
-        self.assertGreater((writes[2] - writes[1]) / 1e9, 0.3)
+        # Not at every frame: about six writes in three seconds (a loaded machine bunches a few).
+        self.assertLess(len(self.wait_for_writes(100, timeout=3.0)), 10)
         with open(self.screenshot(), "rb") as picture:
             width, height, rows = png_pixels(picture.read())
         self.assertEqual((width, height), GAME_WINDOW)
