@@ -660,6 +660,45 @@ int64_t skip_comment(const String &p_text, int64_t p_start) {
 	return end < 0 ? p_text.length() : end;
 }
 
+// Index just past the identifier that begins at p_start.
+int64_t skip_identifier(const String &p_text, int64_t p_start) {
+	int64_t i = p_start;
+	while (i < p_text.length() && is_identifier_char(p_text[i])) {
+		i++;
+	}
+	return i;
+}
+
+// Whether the next character after p_from that is not a space opens a call's argument list.
+bool opens_call(const String &p_text, int64_t p_from) {
+	int64_t i = p_from;
+	while (i < p_text.length() && is_space(p_text[i])) {
+		i++;
+	}
+	return i < p_text.length() && p_text[i] == '(';
+}
+
+// How a character changes the bracket depth: up for an opening bracket, down for a closing one.
+int bracket_depth_change(char32_t p_char) {
+	if (p_char == '(' || p_char == '[' || p_char == '{') {
+		return 1;
+	}
+	if (p_char == ')' || p_char == ']' || p_char == '}') {
+		return -1;
+	}
+	return 0;
+}
+
+Ref<QUORLToolCallResult> make_object_value_error(const String &p_constructor) {
+	return make_error_result(vformat("The value constructs an object or loads a file by path (%s(...)), which values given here may not do. Give a "
+									 "plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.",
+			p_constructor));
+}
+
+Ref<QUORLToolCallResult> make_value_too_deep_error() {
+	return make_error_result(vformat("The value nests brackets more than %d levels deep; give a value with fewer nested levels.", MAX_VALUE_TEXT_DEPTH));
+}
+
 } // namespace
 
 Ref<QUORLToolCallResult> check_value_text_form(const String &p_text) {
@@ -677,27 +716,15 @@ Ref<QUORLToolCallResult> check_value_text_form(const String &p_text) {
 			i = skip_comment(p_text, i);
 		} else if (is_identifier_start(c)) {
 			const int64_t start = i;
-			while (i < length && is_identifier_char(p_text[i])) {
-				i++;
-			}
+			i = skip_identifier(p_text, i);
 			const String identifier = p_text.substr(start, i - start);
-			int64_t next = i;
-			while (next < length && is_space(p_text[next])) {
-				next++;
-			}
-			if (next < length && p_text[next] == '(' && is_object_constructor(identifier)) {
-				return make_error_result(vformat("The value constructs an object or loads a file by path (%s(...)), which values given here may not do. Give a "
-												 "plain value (e.g. Vector2(1, 2), \"text\", 3.5) or a project resource as load:res://path/to/resource.tres.",
-						identifier));
+			if (is_object_constructor(identifier) && opens_call(p_text, i)) {
+				return make_object_value_error(identifier);
 			}
 		} else {
-			if (c == '(' || c == '[' || c == '{') {
-				depth++;
-				if (depth > MAX_VALUE_TEXT_DEPTH) {
-					return make_error_result(vformat("The value nests brackets more than %d levels deep; give a value with fewer nested levels.", MAX_VALUE_TEXT_DEPTH));
-				}
-			} else if (c == ')' || c == ']' || c == '}') {
-				depth--;
+			depth += bracket_depth_change(c);
+			if (depth > MAX_VALUE_TEXT_DEPTH) {
+				return make_value_too_deep_error();
 			}
 			i++;
 		}
