@@ -78,7 +78,7 @@ Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::execute(const Dictionary &) {
 		return fail(BUTTON_LOG_TEXT, BUTTON_ERROR_TEXT);
 	}
 	button->call_deferred(StringName(CLEAR_METHOD), String(CLEAR_ARGUMENT));
-	return make_success_result(CLEARED_TEXT, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(CLEARED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolClearOutputLogs)

@@ -61,7 +61,7 @@ Ref<QUORLToolCallResult> QUORLToolGetFilesystemTree::execute(const Dictionary &p
 	if (refused.is_valid()) {
 		return refused;
 	}
-	return make_success_result(build_directory_tree(QUORLProjectFileFilter::PROJECT_ROOT, filter, String()), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(build_directory_tree(QUORLProjectFileFilter::PROJECT_ROOT, filter, String()));
 }
 
 String QUORLToolGetFilesystemTree::build_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, const String &p_indent) {

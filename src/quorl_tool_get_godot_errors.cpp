@@ -108,7 +108,7 @@ Ref<QUORLToolCallResult> QUORLToolGetGodotErrors::execute(const Dictionary &p_ar
 	append_debugger_section(text);
 	append_output_log_section(line_count, text);
 	text += NOTES_TEXT;
-	return make_success_result(text.strip_edges(true, true), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(text.strip_edges(true, true));
 }
 
 void QUORLToolGetGodotErrors::append_current_script_section(String &r_text) {

@@ -62,7 +62,7 @@ Ref<QUORLToolCallResult> QUORLToolGetSceneTree::execute(const Dictionary &) {
 		return make_no_open_scene_error();
 	}
 	const String text = vformat(HEADING_TEXT, root->get_scene_file_path(), build_node_line(root)) + build_children_tree(root, String());
-	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(text);
 }
 
 QUORLVisibilityProbe probe_visibility(Node *p_node) {

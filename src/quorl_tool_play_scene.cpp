@@ -56,7 +56,7 @@ Ref<QUORLToolCallResult> QUORLToolPlayScene::execute(const Dictionary &p_argumen
 	if (!editor->is_playing_scene()) {
 		return make_error_result(NOT_STARTED_TEXT);
 	}
-	return make_success_result(vformat(STARTED_TEXT, mode), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(STARTED_TEXT, mode));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolPlayScene)

@@ -69,7 +69,7 @@ Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_argum
 	for (size_t i = 0; i < best; i++) {
 		text += vformat(MATCH_LINE, matches[i].path);
 	}
-	return make_success_result(text, QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(text);
 }
 
 void QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const String &p_query, const QUORLProjectFileFilter &p_filter, std::vector<SearchMatch> &r_matches) {

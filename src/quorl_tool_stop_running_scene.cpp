@@ -38,9 +38,9 @@ Ref<QUORLToolCallResult> QUORLToolStopRunningScene::execute(const Dictionary &) 
 	const String path = editor->get_playing_scene();
 	editor->stop_playing_scene();
 	if (path.begins_with(PROJECT_PATH_PREFIX)) {
-		return make_success_result(STOPPED_TEXT, QUORLToolCallResult::KIND_TEXT);
+		return make_success_result(STOPPED_TEXT);
 	}
-	return make_success_result(vformat(STOPPED_SCENE_TEXT, path), QUORLToolCallResult::KIND_TEXT);
+	return make_success_result(vformat(STOPPED_SCENE_TEXT, path));
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolStopRunningScene)
