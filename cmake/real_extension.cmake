@@ -128,9 +128,13 @@ if(MSVC)
 elseif(MINGW)
 	# A symbol missing at link time fails the build here, not when Windows loads the DLL.
 	target_link_options(quorl_mcp_plugin PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--no-undefined)
-	target_compile_options(quorl_mcp_plugin PRIVATE -Wall -Wno-unused-parameter)
+	target_compile_options(quorl_mcp_plugin PRIVATE -Wall -Wextra)
 else()
-	target_compile_options(quorl_mcp_plugin PRIVATE -Wall -Wno-unused-parameter)
+	target_compile_options(quorl_mcp_plugin PRIVATE -Wall -Wextra)
+endif()
+# godot-cpp's headers are system headers (its GODOT_SYSTEM_HEADERS), so only src/ is judged.
+if(QUORL_WARNINGS_AS_ERRORS AND NOT MSVC)
+	target_compile_options(quorl_mcp_plugin PRIVATE -Werror)
 endif()
 
 if(APPLE)

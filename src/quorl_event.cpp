@@ -218,7 +218,7 @@ void QUORLEvent::send_batch() {
 	}
 }
 
-void QUORLEvent::on_request_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &p_headers, const PackedByteArray &p_body) {
+void QUORLEvent::on_request_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &, const PackedByteArray &) {
 	request_in_flight = false;
 	if (p_result == HTTPRequest::RESULT_SUCCESS && p_response_code >= 200 && p_response_code <= 299) {
 		send_queue.clear();

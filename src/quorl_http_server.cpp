@@ -167,7 +167,7 @@ bool QUORLHTTPServer::is_listening() const {
 	return tcp_server.is_valid() && tcp_server->is_listening();
 }
 
-void QUORLHTTPServer::_process(double p_delta) {
+void QUORLHTTPServer::_process(double) {
 	// A handler may run editor frames inside its call (saving a scene does); the frames call this again.
 	// Requests that arrive meanwhile wait for the next frame, so none runs inside another or twice.
 	if (processing || tcp_server.is_null() || !tcp_server->is_listening()) {
@@ -443,7 +443,7 @@ bool QUORLHTTPServer::is_loopback_origin(const String &p_origin) {
 	return rest.is_empty() || (rest.begins_with(":") && is_decimal(rest.substr(1)));
 }
 
-void QUORLHTTPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &p_request) {
+void QUORLHTTPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceivedHTTPRequest> &) {
 	send_not_found(p_client_id, NOT_FOUND_TEXT);
 }
 

@@ -92,9 +92,9 @@ protected:
 	String check_request_source(const Ref<QUORLReceivedHTTPRequest> &p_request) const;
 
 	// Called for every request refused before it reaches the handler.
-	virtual void report_refused_request(const String &p_message) {}
+	virtual void report_refused_request(const String &) {}
 	// Called for every client dropped before its reply was written.
-	virtual void report_dropped_client(const String &p_message) {}
+	virtual void report_dropped_client(const String &) {}
 
 public:
 	QUORLHTTPServer();

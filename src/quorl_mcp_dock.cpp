@@ -344,7 +344,7 @@ void QUORLMCPDock::on_check_updates_pressed() {
 	}
 }
 
-void QUORLMCPDock::on_update_check_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &p_headers, const PackedByteArray &p_body) {
+void QUORLMCPDock::on_update_check_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &, const PackedByteArray &p_body) {
 	logger->log_info(vformat(CHECK_COMPLETED_TEXT, p_result, p_response_code), true);
 	update_button->set_disabled(false);
 	if (update_request != nullptr) {

@@ -61,7 +61,7 @@ void initialize_module(ModuleInitializationLevel p_level) {
 	}
 }
 
-void uninitialize_module(ModuleInitializationLevel p_level) {
+void uninitialize_module(ModuleInitializationLevel) {
 }
 
 extern "C" {
