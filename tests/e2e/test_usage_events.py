@@ -66,8 +66,9 @@ class Collector:
             return [json.loads(body) for _, _, body in self.posts]
 
 
-@standin_only("--standin-map-host and --standin-tls-ca")
-class UsageEventsTest(QuorlTestCase):
+class CollectorTestCase(QuorlTestCase):
+    """Runs the stand-in editor with the collector's host name mapped to a local HTTPS collector."""
+
     def setUp(self):
         super().setUp()
         self.cert = self.tmp / "cert.pem"
@@ -95,6 +96,9 @@ class UsageEventsTest(QuorlTestCase):
             self.call("get_project_info")
             self.assertLess(time.monotonic() - started, 5.0)
 
+
+@standin_only("--standin-map-host and --standin-tls-ca")
+class UsageEventsTest(CollectorTestCase):
     def test_events_reach_the_collector_with_identifiers_that_persist(self):
         collector = self.collector(200)
         runs = []
