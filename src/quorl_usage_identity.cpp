@@ -72,10 +72,16 @@ std::optional<String> read_id(const String &p_path, const String &p_pass_phrase)
 	return id;
 }
 
+// Whether a file is at p_path, readable or not (FileAccess::file_exists sees only what it can open).
+bool is_file_present(const String &p_path) {
+	Ref<DirAccess> folder = DirAccess::open(p_path.get_base_dir());
+	return folder.is_valid() && folder->file_exists(p_path.get_file());
+}
+
 } // namespace
 
 String load_or_create_id(const String &p_path, const String &p_pass_phrase) {
-	if (FileAccess::file_exists(p_path)) {
+	if (is_file_present(p_path)) {
 		// Wrong pass phrase, damaged or not readable: the file is kept as it is.
 		const std::optional<String> id = read_id(p_path, p_pass_phrase);
 		return id.has_value() ? *id : generate_uuid_v7();

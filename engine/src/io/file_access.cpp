@@ -624,12 +624,10 @@ void FileAccess::close() {
 }
 
 bool FileAccess::file_exists(const String &path) {
-	CharString fixed = fix_path(path).utf8();
-	struct stat st = {};
-	if (stat(fixed.get_data(), &st) != 0 || access(fixed.get_data(), F_OK) != 0) {
-		return false;
-	}
-	return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+	// As in Godot 4.2: a file exists when it opens for reading, so one that cannot be read does not.
+	// The last open error stays as it was.
+	std::unique_ptr<internal::FileBackend> backend;
+	return open_unix(fix_path(path), READ, backend) == OK;
 }
 
 uint64_t FileAccess::get_modified_time(const String &file) {
