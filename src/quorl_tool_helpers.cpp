@@ -78,7 +78,7 @@ Ref<QUORLToolParameter> make_parameter(const String &p_name) {
 }
 
 String ensure_parent_directory(const String &p_path) {
-	const String directory = p_path.get_base_dir();
+	String directory = p_path.get_base_dir();
 	if (!DirAccess::dir_exists_absolute(directory)) {
 		DirAccess::make_dir_recursive_absolute(directory);
 	}
