@@ -6,6 +6,7 @@
 #include "scene/scene_loop.h"
 
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/node2d.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>
@@ -51,6 +52,7 @@ class SceneEditTest : public ::testing::Test {
 protected:
 	std::unique_ptr<resources_test::TempProject> project;
 	internal::EditorScenes *scenes = nullptr;
+	EditorInterface *editor_interface = nullptr;
 
 	void SetUp() override {
 		project = std::make_unique<resources_test::TempProject>();
@@ -62,11 +64,13 @@ protected:
 		scenes = internal::EditorScenes::get_singleton();
 		scenes->start_editor_mode();
 		scenes->set_scene_parent(scene_parent);
+		editor_interface = memnew(EditorInterface);
 		project->write("main.tscn", MAIN_SCENE);
 		project->write("enemy.tscn", ENEMY_SCENE);
 	}
 
 	void TearDown() override {
+		memdelete(editor_interface);
 		scenes->stop_editor_mode();
 		ResourceUID::get_singleton()->_clear();
 		internal::SceneLoop::finalize();
