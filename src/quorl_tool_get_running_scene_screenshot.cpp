@@ -61,8 +61,6 @@ const WaitingBranch LOAD_FAILED = {
 
 } // namespace
 
-constexpr float QUORLToolGetRunningSceneScreenshot::RETRY_DELAYS[];
-
 float QUORLToolGetRunningSceneScreenshot::retry_delay(int p_attempts_left) {
 	return RETRY_DELAYS[MAX_ATTEMPTS - p_attempts_left];
 }
