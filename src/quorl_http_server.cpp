@@ -124,7 +124,7 @@ int64_t find_header_end(const PackedByteArray &p_bytes) {
 	return -1;
 }
 
-const int64_t REPLY_PIECE_BYTES = 256 * 1024;
+const int64_t REPLY_PIECE_BYTES = int64_t(256) * 1024;
 
 uint64_t now_msec() {
 	return Time::get_singleton()->get_ticks_msec();

@@ -34,8 +34,8 @@ public:
 	static constexpr const char *ERROR_KEY = "isError";
 
 	// Limits of the request buffering: a tool's largest argument is a script's text.
-	static constexpr int64_t MAX_HEADER_BYTES = 64 * 1024;
-	static constexpr int64_t MAX_BODY_BYTES = 4 * 1024 * 1024;
+	static constexpr int64_t MAX_HEADER_BYTES = int64_t(64) * 1024;
+	static constexpr int64_t MAX_BODY_BYTES = int64_t(4) * 1024 * 1024;
 	// Open connections at most; more are answered with 503 and closed.
 	static constexpr int64_t MAX_CLIENTS = 128;
 	// A request must go on arriving (silence) and be complete (total) within these times.

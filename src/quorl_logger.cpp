@@ -39,7 +39,7 @@ const int64_t CLIENT_VALUE_ITEMS = 50;
 const int CLIENT_VALUE_DEPTH = 16;
 const char *ARCHIVE_INCOMPLETE_TEXT = "QUORL MCP: the log was not archived: the copy %s does not hold all of the log (%d of %d bytes read back). The log keeps its lines; the next editor start tries again.";
 const char *ARCHIVE_FAILED_TEXT = "QUORL MCP: the log was not archived: copying it to %s failed (%s). The log keeps its lines; the next editor start tries again.";
-const int64_t COMPARE_CHUNK_BYTES = 64 * 1024;
+const int64_t COMPARE_CHUNK_BYTES = int64_t(64) * 1024;
 
 QUORLLogger::ClockFunction clock_override = nullptr;
 
