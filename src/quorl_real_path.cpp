@@ -51,7 +51,7 @@ String resolve_existing(const String &p_path) {
 	if (resolved == nullptr) {
 		return String();
 	}
-	const String result = String::utf8(resolved);
+	String result = String::utf8(resolved);
 	free(resolved);
 	return result;
 #endif

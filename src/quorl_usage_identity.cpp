@@ -86,7 +86,7 @@ String load_or_create_id(const String &p_path, const String &p_pass_phrase) {
 		const std::optional<String> id = read_id(p_path, p_pass_phrase);
 		return id.has_value() ? *id : generate_uuid_v7();
 	}
-	const String id = generate_uuid_v7();
+	String id = generate_uuid_v7();
 	const String absolute_path = ProjectSettings::get_singleton()->globalize_path(p_path);
 	DirAccess::make_dir_recursive_absolute(absolute_path.get_base_dir());
 	Ref<FileAccess> file = FileAccess::open_encrypted_with_pass(p_path, FileAccess::WRITE, p_pass_phrase);
