@@ -401,7 +401,7 @@ int32_t QUORLMCPDock::version_to_int(const PackedStringArray &p_parts) {
 	}
 	int32_t total = 0;
 	for (int64_t e = 0; e < count; e++) {
-		const String part = p_parts[count - 1 - e];
+		const String &part = p_parts[count - 1 - e];
 		const String cleaned = pattern->sub(part, "", true, 0, -1);
 		if (!cleaned.is_valid_int()) {
 			continue;
