@@ -66,7 +66,7 @@ void uninitialize_module(ModuleInitializationLevel) {
 
 extern "C" {
 
-GDExtensionBool GDE_EXPORT quorl_mcp_plugin_library_init(GDExtensionInterfaceGetProcAddress p_get_proc_address, const GDExtensionClassLibraryPtr p_library, GDExtensionInitialization *r_initialization) {
+GDExtensionBool GDE_EXPORT quorl_mcp_plugin_library_init(GDExtensionInterfaceGetProcAddress p_get_proc_address, GDExtensionClassLibraryPtr p_library, GDExtensionInitialization *r_initialization) {
 	GDExtensionBinding::InitObject init_obj(p_get_proc_address, p_library, r_initialization);
 	init_obj.register_initializer(initialize_module);
 	init_obj.register_terminator(uninitialize_module);
