@@ -1,7 +1,7 @@
 #ifndef QUORL_TOOL_SEARCH_FILES_H
 #define QUORL_TOOL_SEARCH_FILES_H
 
-#include "quorl_base_tool.h"
+#include "quorl_tool_get_filesystem_tree.h"
 
 #include <vector>
 
@@ -10,9 +10,10 @@ namespace godot {
 class QUORLProjectFileFilter;
 
 // Finds project files whose base name is close to a query (optimal string alignment distance of at
-// most 7) and returns the best ten, nearest first.
-class QUORLToolSearchFiles : public QUORLBaseTool {
-	GDCLASS(QUORLToolSearchFiles, QUORLBaseTool)
+// most 7) and returns the best ten, nearest first. It is a kind of file tree tool: it takes the same category and
+// excluded folders, read the same way.
+class QUORLToolSearchFiles : public QUORLToolGetFilesystemTree {
+	GDCLASS(QUORLToolSearchFiles, QUORLToolGetFilesystemTree)
 
 protected:
 	static void _bind_methods() {}

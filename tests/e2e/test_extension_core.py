@@ -22,7 +22,7 @@ SCENE_CLASS_ORDER = [
     ("QUORLToolGetFilesystemTree", "QUORLBaseTool"),
     ("QUORLToolGetProjectInfo", "QUORLBaseTool"),
     ("QUORLToolGetSceneFileContent", "QUORLBaseTool"),
-    ("QUORLToolSearchFiles", "QUORLBaseTool"),
+    ("QUORLToolSearchFiles", "QUORLToolGetFilesystemTree"),
     ("QUORLToolGetOpenScripts", "QUORLBaseTool"),
     ("QUORLToolViewScript", "QUORLBaseTool"),
     ("QUORLToolGetEditorScreenshot", "QUORLBaseTool"),
