@@ -1,5 +1,7 @@
 #include "quorl_logger.h"
 
+#include "quorl_file_presence.h"
+
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
@@ -148,7 +150,7 @@ void QUORLLogger::write_log(const String &p_level, const String &p_message, bool
 		}
 	} else {
 		// Creating the file truncates it, so an existing log that cannot be appended to is left alone.
-		if (FileAccess::file_exists(LOG_PATH)) {
+		if (is_file_present(LOG_PATH)) {
 			return;
 		}
 		DirAccess::make_dir_recursive_absolute(ProjectSettings::get_singleton()->globalize_path(LOG_FOLDER));

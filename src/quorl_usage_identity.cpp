@@ -1,5 +1,7 @@
 #include "quorl_usage_identity.h"
 
+#include "quorl_file_presence.h"
+
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
@@ -70,12 +72,6 @@ std::optional<String> read_id(const String &p_path, const String &p_pass_phrase)
 	const String id = file->get_as_text(false).strip_edges(true, true);
 	file->close();
 	return id;
-}
-
-// Whether a file is at p_path, readable or not (FileAccess::file_exists sees only what it can open).
-bool is_file_present(const String &p_path) {
-	Ref<DirAccess> folder = DirAccess::open(p_path.get_base_dir());
-	return folder.is_valid() && folder->file_exists(p_path.get_file());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <linux/capability.h>
 #include <regex>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -281,21 +283,37 @@ TEST_F(LoggerTest, FolderWhereTheFileShouldBe) {
 	EXPECT_EQ(rich, 1);
 }
 
+namespace {
+
+// Gives up the rights to read and write files whatever their permissions say (root has them, also in a
+// user namespace over the files it owns there), so that a file's permission bits hold for this process.
+bool drop_file_permission_override() {
+	__user_cap_header_struct header = { _LINUX_CAPABILITY_VERSION_3, 0 };
+	__user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+	if (syscall(SYS_capget, &header, data) != 0) {
+		return false;
+	}
+	const uint32_t overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+	data[0].effective &= ~overrides;
+	data[0].permitted &= ~overrides;
+	data[0].inheritable &= ~overrides;
+	return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
 // Creating the file anew would empty it, so a log that exists but cannot be opened for reading and
 // writing keeps its lines and the new line is dropped.
 TEST_F(LoggerTest, ExistingLogThatCannotBeReadKeepsItsLines) {
 	namespace fs = std::filesystem;
 	fs::create_directories(folder);
 	write_all(log, "earlier line\n");
-	// Write-only for everyone, and a path that another user can walk (the child below may be one).
-	fs::permissions(log, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
-	fs::permissions(project->root, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+	fs::permissions(log, fs::perms::owner_write);
 
 	pid_t child = fork();
 	ASSERT_GE(child, 0);
 	if (child == 0) {
-		// Root reads any file: drop to an unprivileged user first.
-		if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+		if (!drop_file_permission_override()) {
 			_exit(2);
 		}
 		if (FILE *probe = fopen(log.c_str(), "r+")) {
@@ -310,9 +328,7 @@ TEST_F(LoggerTest, ExistingLogThatCannotBeReadKeepsItsLines) {
 	ASSERT_EQ(waitpid(child, &status, 0), child);
 	fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
 	ASSERT_TRUE(WIFEXITED(status));
-	if (WEXITSTATUS(status) == 2) {
-		GTEST_SKIP() << "cannot switch to an unprivileged user here";
-	}
+	EXPECT_NE(WEXITSTATUS(status), 2) << "the rights to override file permissions could not be given up";
 	EXPECT_NE(WEXITSTATUS(status), 3) << "the log could still be opened for reading and writing";
 	EXPECT_EQ(WEXITSTATUS(status), 0) << "the echo was not printed";
 	EXPECT_EQ(read_all(log), "earlier line\n");
