@@ -24,6 +24,7 @@ libpcre2-dev
 python3
 iproute2
 clang-format
+clang-tidy
 xz-utils
 libicu72
 xvfb
