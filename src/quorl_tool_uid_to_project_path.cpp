@@ -2,6 +2,7 @@
 
 #include "quorl_tool_helpers.h"
 
+#include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>
 
 namespace godot {
@@ -15,6 +16,8 @@ const char *UID_DESCRIPTION = "The resource UID text, beginning with uid:// (e.g
 const char *UNREGISTERED_TEXT = "No resource of the project has this UID (it may be mistyped, or its file was deleted). "
 								"project_path_to_uid gives the UID of an existing file.";
 const char *NOT_PROJECT_PATH_TEXT = "This UID is registered, but not to a file of the project.";
+const char *DELETED_FILE_TEXT = "This UID was registered for %s, but that file no longer exists (it was deleted or moved); "
+								"project_path_to_uid gives the UID of an existing file.";
 const char *RESULT_TEXT = "Project path: %s";
 
 } // namespace
@@ -48,6 +51,9 @@ Ref<QUORLToolCallResult> QUORLToolUIDToProjectPath::execute(const Dictionary &p_
 	const String path = uids->get_id_path(id);
 	if (is_invalid_project_path(path)) {
 		return make_error_result(NOT_PROJECT_PATH_TEXT);
+	}
+	if (!FileAccess::file_exists(path)) {
+		return make_error_result(vformat(DELETED_FILE_TEXT, path));
 	}
 	return make_success_result(vformat(RESULT_TEXT, path));
 }

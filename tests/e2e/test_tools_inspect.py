@@ -129,6 +129,11 @@ class ToolsInspectTest(QuorlTestCase):
             self.assertEqual(self.ok("project_path_to_uid", project_path=path),
                              "UID: %s\nUID number: %d" % (uid, uid_number(uid)))
             self.assertEqual(self.ok("uid_to_project_path", uid=uid), "Project path: " + path)
+        # The editor keeps a deleted file's UID registered: the file's absence is an error.
+        self.ok("delete_scene", scene_path="res://level.tscn")
+        self.assertEqual(self.error("uid_to_project_path", uid=LEVEL_UID),
+                         "Error: This UID was registered for res://level.tscn, but that file no longer exists (it was "
+                         "deleted or moved); project_path_to_uid gives the UID of an existing file.")
 
     def test_uid_errors_in_order(self):
         empty = self.error("uid_to_project_path", uid="uid://")

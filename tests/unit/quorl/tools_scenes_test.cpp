@@ -283,9 +283,10 @@ TEST(ToolsScenesUID, RegisteredPaths) {
 	tool.instantiate();
 	Dictionary arguments;
 	arguments["uid"] = uids->id_to_text(in_project);
-	const Ref<QUORLToolCallResult> found = tool->execute(arguments);
-	EXPECT_TRUE(found->is_success());
-	EXPECT_EQ(reply(found), "Project path: res://levels/one.tscn");
+	// No file stands behind the registered path here (the end-to-end tests answer existing files).
+	EXPECT_EQ(reply(tool->execute(arguments)),
+			"Error: This UID was registered for res://levels/one.tscn, but that file no longer exists (it was deleted or "
+			"moved); project_path_to_uid gives the UID of an existing file.");
 	arguments["uid"] = uids->id_to_text(outside);
 	EXPECT_EQ(reply(tool->execute(arguments)),
 			"Error: This UID is registered, but not to a file of the project.");
