@@ -286,9 +286,25 @@ class NoMainSceneTest(QuorlTestCase):
         wait_for_port()
         reply = call_tool("play_scene", {"mode": "main"})
         self.assertTrue(reply["isError"], reply)
-        self.assertIn("did not start", reply["content"])
+        self.assertIn("The project has no main scene", reply["content"])
         self.assertEqual(game_children(editor.process.pid), [])
         self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
+
+    def test_a_deleted_main_scene_is_not_run(self):
+        editor = self.start_editor()
+        wait_for_port()
+        self.project.file("main.tscn").unlink()
+        reply = call_tool("play_scene", {"mode": "main"})
+        self.assertEqual(reply["content"], "Error: The project's main scene res://main.tscn does not exist (the project "
+                                           "setting application/run/main_scene names it), so no game was started. Set "
+                                           "another main scene in the editor's Project Settings, or run the open scene "
+                                           "with mode current.")
+        self.assertTrue(reply["isError"])
+        # The editor itself runs no main scene whose file is missing.
+        code = "func run():\n\tEditorInterface.play_main_scene()\n\treturn EditorInterface.is_playing_scene()"
+        self.assertEqual(call_tool("execute_editor_script", {"code": code})["content"], "Result: false")
+        self.assertEqual(game_children(editor.process.pid), [])
+        self.assertFalse(self.project.file("main.tscn").exists())
 
 
 class GameScreenshotServiceTest(QuorlTestCase):

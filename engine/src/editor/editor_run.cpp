@@ -1,6 +1,7 @@
 #include "editor/editor_run.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
+#include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/os.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
@@ -116,7 +117,15 @@ pid_t EditorRun::get_pid() {
 namespace godot {
 
 void EditorInterface::play_main_scene() {
-	internal::EditorRun::get_singleton()->play(internal::EditorScenes::get_singleton()->get_main_scene());
+	internal::EditorRun *run = internal::EditorRun::get_singleton();
+	const String main_scene = internal::EditorScenes::get_singleton()->get_main_scene();
+	// As the editor's run bar: the running game stops first; a main scene that is not set or whose file is missing is
+	// not run (the editor asks for another one in a dialog, and prints nothing).
+	if (main_scene.is_empty() || !FileAccess::file_exists(main_scene)) {
+		run->stop();
+		return;
+	}
+	run->play(main_scene);
 }
 
 void EditorInterface::play_current_scene() {
