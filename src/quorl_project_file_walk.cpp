@@ -100,7 +100,7 @@ Ref<QUORLToolCallResult> QUORLProjectFileFilter::read_arguments(const Dictionary
 		if (is_invalid_project_path(directory)) {
 			return make_error_result(vformat(p_invalid_directory_text, directory));
 		}
-		excluded.push_back(directory);
+		excluded.push_back(directory.simplify_path());
 	}
 	if (find_category(category) == nullptr) {
 		return make_error_result(p_invalid_category_text);

@@ -14,7 +14,7 @@ const char *TOOL_DESCRIPTION = "Adds a new node of an engine class under a paren
 							   "Node paths are relative to the scene root (e.g. \"Player\" or \"UI/Panel\"); the root's own name names the root.";
 const char *PARENT_PATH_DESCRIPTION = "Path of the parent node, relative to the scene root (e.g. \"Player\"); the root's name adds the node directly under the root.";
 const char *NODE_TYPE_DESCRIPTION = "Engine class of the new node, case-sensitive (e.g. Node2D, Sprite2D, Label, CollisionShape2D, Camera3D).";
-const char *NODE_NAME_DESCRIPTION = "Name of the new node; no other child of the parent may have it.";
+const char *NODE_NAME_DESCRIPTION = "Name of the new node; no other child of the parent may have it, and %s.";
 const char *ADDED_TEXT = "Node added and the scene saved.";
 
 } // namespace
@@ -31,7 +31,7 @@ TypedArray<QUORLToolParameter> QUORLToolAddNode::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(PARENT_PATH)->set_required()->set_description(PARENT_PATH_DESCRIPTION));
 	parameters.push_back(make_parameter(NODE_TYPE)->set_required()->set_description(NODE_TYPE_DESCRIPTION));
-	parameters.push_back(make_parameter(NODE_NAME)->set_required()->set_description(NODE_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_NAME)->set_required()->set_description(vformat(NODE_NAME_DESCRIPTION, NODE_NAME_RULE)));
 	return parameters;
 }
 
@@ -40,6 +40,9 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 	const String node_type = p_arguments[NODE_TYPE];
 	const String node_name = p_arguments[NODE_NAME];
 
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(node_name, NODE_NAME); refused->is_error()) {
+		return refused;
+	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_parent_for(parent_path, node_name);
 	if (edit.has_error()) {
 		return edit.get_error();

@@ -29,6 +29,8 @@ const char *PROPERTIES_NOT_OBJECT_TEXT = "%s must be the text of a JSON object m
 const char *PROPERTIES_WRONG_TYPE_TEXT = "%s must be a JSON object (sent as text) mapping property names to value texts, e.g. {\"radius\": \"16.0\"}.";
 const char *NOT_TAKEN_TEXT = "The property did not take the resource, so it was left as it was: it holds resources of another class "
 							 "(e.g. a Texture2D for texture, a Shape2D for shape). Send a resource class that it holds for %s on node %s";
+const char *UNKNOWN_PROPERTY_TEXT = "A %s has no property '%s' (property names are case-sensitive, e.g. size, radius, albedo_color); "
+									"nothing was changed. Give only properties of the resource class in %s.";
 const char *LOADED_ASSIGNED_TEXT = "Resource loaded and assigned to the property in the editor. The scene file was not saved: the next tool that saves the scene, or a save in the editor, writes it.";
 const char *CREATED_ASSIGNED_TEXT = "Resource created, assigned to the property and the scene saved.";
 
@@ -108,11 +110,14 @@ Ref<Resource> QUORLToolAddResource::load_resource_reference(const String &p_path
 	if (is_invalid_project_path(p_path)) {
 		return Ref<Resource>();
 	}
-	return ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_REUSE);
+	return ResourceLoader::get_singleton()->load(p_path.simplify_path(), String(), ResourceLoader::CACHE_MODE_REUSE);
 }
 
 Ref<QUORLToolCallResult> QUORLToolAddResource::set_new_resource_property(const Ref<Resource> &p_resource, const String &p_class_name, const String &p_key,
 		const String &p_value_text) const {
+	if (!has_listed_property(p_resource.ptr(), p_key)) {
+		return make_error_result(vformat(UNKNOWN_PROPERTY_TEXT, p_class_name, p_key, RESOURCE_PROPERTIES));
+	}
 	if (!p_value_text.begins_with(RESOURCE_MARKER)) {
 		// A value of another type would reach the file converted (text that does not parse as 0 or null).
 		Variant value;

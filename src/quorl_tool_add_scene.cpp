@@ -24,7 +24,7 @@ const char *TOOL_DESCRIPTION = "Adds an instance of a scene file (a .tscn or .sc
 							   "scene file and stay linked to it.";
 const char *PARENT_PATH_DESCRIPTION = "Path of the parent node, relative to the scene root (e.g. \"Level/Enemies\"); the root's name adds the instance directly under the root.";
 const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file to instance, beginning with res:// (e.g. res://enemies/enemy.tscn).";
-const char *NODE_NAME_DESCRIPTION = "Name of the new instance node; no other child of the parent may have it.";
+const char *NODE_NAME_DESCRIPTION = "Name of the new instance node; no other child of the parent may have it, and %s.";
 
 const char *NOT_INSTANTIABLE_TEXT = "The scene file loads but gives no node to instance (it may be empty, broken or depend on "
 									"missing files); nothing was changed. Give the %s of a scene that the editor opens without "
@@ -82,21 +82,23 @@ TypedArray<QUORLToolParameter> QUORLToolAddScene::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(PARENT_PATH)->set_required()->set_description(PARENT_PATH_DESCRIPTION));
 	parameters.push_back(make_parameter(SCENE_PATH)->set_required()->set_description(SCENE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(NODE_NAME)->set_required()->set_description(NODE_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(NODE_NAME)->set_required()->set_description(vformat(NODE_NAME_DESCRIPTION, NODE_NAME_RULE)));
 	return parameters;
 }
 
 Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_arguments) {
 	const String parent_path = p_arguments[PARENT_PATH];
-	const String scene_path = p_arguments[SCENE_PATH];
 	const String node_name = p_arguments[NODE_NAME];
 
-	if (is_invalid_project_path(scene_path)) {
-		// The tool's own label: the parameter's name.
-		return make_invalid_path_error(scene_path, SCENE_PATH);
+	String scene_path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], SCENE_PATH, scene_path); refused->is_error()) {
+		return refused;
 	}
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
+	}
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(node_name, NODE_NAME); refused->is_error()) {
+		return refused;
 	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_parent_for(parent_path, node_name);
 	if (edit.has_error()) {

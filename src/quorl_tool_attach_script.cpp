@@ -86,9 +86,9 @@ TypedArray<QUORLToolParameter> QUORLToolAttachScript::get_parameters() const {
 
 Ref<QUORLToolCallResult> QUORLToolAttachScript::execute(const Dictionary &p_arguments) {
 	const String node_path = p_arguments[NODE_PATH];
-	const String script_path = p_arguments[SCRIPT_PATH];
-	if (is_invalid_project_path(script_path)) {
-		return make_invalid_path_error(script_path, SCRIPT_PATH);
+	String script_path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], SCRIPT_PATH, script_path); refused->is_error()) {
+		return refused;
 	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(node_path);
 	if (edit.has_error()) {

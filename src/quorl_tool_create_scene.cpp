@@ -20,6 +20,12 @@ namespace {
 
 const char *NOT_WRITTEN_TEXT = "the file does not hold the scene after saving (the disk may be full, or the folder write-protected); nothing was kept";
 const char *NOT_OPENED_TEXT = "The scene was created and saved to %s, but the editor did not open it; open it with open_scene.";
+const char *OPEN_TAB_TEXT = "The editor still has a tab of the scene %s, whose file is gone; it would write that scene over a new file "
+							"at its next save or run, so nothing was created. Close that tab in the editor first (the tab's close "
+							"button, or Scene > Close Scene while it is the current tab), or choose another path.";
+const char *STALE_TAB_TEXT = "The scene was created and saved to %s, but the editor still has a tab of the scene that was there before, "
+							 "and shows that in place of the new one; its next save would write the old scene over the new file. "
+							 "Close that tab in the editor without saving it, then open the new scene with open_scene.";
 
 const char *TOOL_DESCRIPTION = "Creates a new scene file whose only node is a root of the given class and name, saves it and opens "
 							   "it in the editor (it becomes the scene that the other tools work on). Missing folders are "
@@ -27,7 +33,7 @@ const char *TOOL_DESCRIPTION = "Creates a new scene file whose only node is a ro
 const char *SCENE_PATH_DESCRIPTION = "Project path of the new scene file, beginning with res:// and ending in .tscn (e.g. res://scenes/level.tscn).";
 const char *ROOT_NODE_TYPE_DESCRIPTION = "Engine class of the root node, case-sensitive (e.g. Node2D for a 2D scene, Node3D for a "
 										 "3D scene, Control for a user interface).";
-const char *ROOT_NODE_NAME_DESCRIPTION = "Name of the root node (e.g. Level).";
+const char *ROOT_NODE_NAME_DESCRIPTION = "Name of the root node (e.g. Level); %s.";
 
 const char *CREATED_TEXT = "Scene created, saved and opened in the editor.";
 
@@ -50,12 +56,26 @@ Ref<QUORLToolCallResult> write_scene_file(const Ref<PackedScene> &p_scene, const
 	return Ref<QUORLToolCallResult>();
 }
 
-// Opens the scene in the editor; whether it is the edited scene afterwards tells whether that worked.
-bool open_in_editor(const String &p_path) {
+// Whether the edited scene holds what the file was written with; a tab that was open under the path before (its
+// file deleted meanwhile) holds another scene, which its next save would write over the new file.
+bool is_written_scene(Node *p_edited, const Ref<PackedScene> &p_written) {
+	Ref<PackedScene> edited;
+	edited.instantiate();
+	return edited->pack(p_edited) == OK && scene_states_match(p_written->get_state(), edited->get_state());
+}
+
+// Opens the written scene in the editor: null when it is the edited scene afterwards, otherwise the error.
+Ref<QUORLToolCallResult> open_in_editor(const Ref<PackedScene> &p_written, const String &p_path) {
 	EditorInterface *editor_interface = EditorInterface::get_singleton();
 	editor_interface->open_scene_from_path(p_path);
 	Node *edited = editor_interface->get_edited_scene_root();
-	return edited != nullptr && edited->get_scene_file_path() == ProjectSettings::get_singleton()->localize_path(p_path).simplify_path();
+	if (edited == nullptr || edited->get_scene_file_path() != ProjectSettings::get_singleton()->localize_path(p_path).simplify_path()) {
+		return make_error_result(vformat(NOT_OPENED_TEXT, p_path));
+	}
+	if (!is_written_scene(edited, p_written)) {
+		return make_error_result(vformat(STALE_TAB_TEXT, p_path));
+	}
+	return Ref<QUORLToolCallResult>();
 }
 
 } // namespace
@@ -72,20 +92,26 @@ TypedArray<QUORLToolParameter> QUORLToolCreateScene::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(SCENE_PATH)->set_required()->set_description(SCENE_PATH_DESCRIPTION));
 	parameters.push_back(make_parameter(ROOT_NODE_TYPE)->set_required()->set_description(ROOT_NODE_TYPE_DESCRIPTION));
-	parameters.push_back(make_parameter(ROOT_NODE_NAME)->set_required()->set_description(ROOT_NODE_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(ROOT_NODE_NAME)->set_required()->set_description(vformat(ROOT_NODE_NAME_DESCRIPTION, NODE_NAME_RULE)));
 	return parameters;
 }
 
 Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_arguments) {
-	const String scene_path = p_arguments[SCENE_PATH];
 	const String root_type = p_arguments[ROOT_NODE_TYPE];
 	const String root_name = p_arguments[ROOT_NODE_NAME];
 
-	if (is_invalid_project_path(scene_path)) {
-		return make_invalid_path_error(scene_path, COMMON_PATH_LABEL);
+	String scene_path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused->is_error()) {
+		return refused;
 	}
 	if (FileAccess::file_exists(scene_path)) {
 		return make_file_exists_error(scene_path);
+	}
+	if (is_scene_open_in_editor(scene_path)) {
+		return make_error_result(vformat(OPEN_TAB_TEXT, scene_path));
+	}
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(root_name, ROOT_NODE_NAME); refused->is_error()) {
+		return refused;
 	}
 	Ref<QUORLToolCallResult> type_check = validate_node_type(root_type);
 	if (type_check->is_error()) {
@@ -109,8 +135,8 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 		return refused;
 	}
 	refresh_filesystem();
-	if (!open_in_editor(scene_path)) {
-		return make_error_result(vformat(NOT_OPENED_TEXT, scene_path));
+	if (const Ref<QUORLToolCallResult> refused = open_in_editor(scene, scene_path); refused.is_valid()) {
+		return refused;
 	}
 	return make_success_result(CREATED_TEXT);
 }

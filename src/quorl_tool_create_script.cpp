@@ -58,10 +58,10 @@ TypedArray<QUORLToolParameter> QUORLToolCreateScript::get_parameters() const {
 }
 
 Ref<QUORLToolCallResult> QUORLToolCreateScript::execute(const Dictionary &p_arguments) {
-	const String script_path = p_arguments[SCRIPT_PATH];
 	const String content = p_arguments[CONTENT];
-	if (is_invalid_project_path(script_path)) {
-		return make_invalid_path_error(script_path, COMMON_PATH_LABEL);
+	String script_path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], COMMON_PATH_LABEL, script_path); refused->is_error()) {
+		return refused;
 	}
 	if (FileAccess::file_exists(script_path)) {
 		return make_file_exists_error(script_path);

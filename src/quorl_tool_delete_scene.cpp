@@ -11,7 +11,8 @@ namespace godot {
 namespace {
 
 const char *TOOL_DESCRIPTION = "Deletes a scene file (.tscn, .scn or .escn) of the project from disk. Nothing else is removed: "
-							   "scenes that instance it are not changed, and if it is open in the editor its tab stays open.";
+							   "scenes that instance it are not changed. A scene open in the editor (in any tab) is not deleted, "
+							   "since the editor would write its tab back to the file.";
 const char *SCENE_PATH_DESCRIPTION = "Project path of the scene file, beginning with res:// (e.g. res://scenes/old_level.tscn).";
 
 const char *SCENE_ENDINGS[] = { ".tscn", ".scn", ".escn" };
@@ -19,6 +20,9 @@ const char *NOT_SCENE_TEXT = "Only scene files can be deleted with this tool: th
 const char *REMOVE_FAILED_TEXT = "Could not delete the scene file %s: %s. The file is still there; check that it and its folder are "
 								 "writable, then try again.";
 const char *DELETED_TEXT = "Scene file deleted.";
+const char *OPEN_IN_EDITOR_TEXT = "The scene %s is open in the editor, which would write its tab back to the file at its next save or "
+								  "run, so it was not deleted. Close its tab in the editor first (the tab's close button, or Scene > "
+								  "Close Scene while it is the current tab), then delete it.";
 
 bool is_scene_file(const String &p_path) {
 	for (const char *ending : SCENE_ENDINGS) {
@@ -46,15 +50,18 @@ TypedArray<QUORLToolParameter> QUORLToolDeleteScene::get_parameters() const {
 }
 
 Ref<QUORLToolCallResult> QUORLToolDeleteScene::execute(const Dictionary &p_arguments) {
-	const String scene_path = p_arguments[SCENE_PATH];
-	if (is_invalid_project_path(scene_path)) {
-		return make_invalid_path_error(scene_path, COMMON_PATH_LABEL);
+	String scene_path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused->is_error()) {
+		return refused;
 	}
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
 	}
 	if (!is_scene_file(scene_path)) {
 		return make_error_result(NOT_SCENE_TEXT);
+	}
+	if (is_scene_open_in_editor(scene_path)) {
+		return make_error_result(vformat(OPEN_IN_EDITOR_TEXT, scene_path));
 	}
 
 	const Error remove_error = DirAccess::remove_absolute(scene_path);

@@ -13,7 +13,7 @@ namespace {
 const char *TOOL_DESCRIPTION = "Copies a node, with its children, scripts, groups and signal connections, under the same parent and gives the copy a new name, then saves the scene. "
 							   "The answer gives the copy's final name (the engine changes it when a sibling already has it).";
 const char *NODE_PATH_DESCRIPTION = "Path of the node to copy, relative to the scene root (e.g. \"Enemies/Enemy\"). The scene root cannot be copied.";
-const char *NEW_NAME_DESCRIPTION = "Name of the copy (e.g. \"Enemy2\").";
+const char *NEW_NAME_DESCRIPTION = "Name of the copy (e.g. \"Enemy2\"); %s.";
 // Signals, groups, scripts and instancing: the engine's default set.
 const int DUPLICATE_FLAGS = Node::DUPLICATE_SIGNALS | Node::DUPLICATE_GROUPS | Node::DUPLICATE_SCRIPTS | Node::DUPLICATE_USE_INSTANTIATION;
 const char *ROOT_TEXT = "The scene root cannot be duplicated; duplicate one of its children instead.";
@@ -49,7 +49,7 @@ String QUORLToolDuplicateNode::get_description() const {
 TypedArray<QUORLToolParameter> QUORLToolDuplicateNode::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(NODE_PATH)->set_required()->set_description(NODE_PATH_DESCRIPTION));
-	parameters.push_back(make_parameter(NEW_NAME)->set_required()->set_description(NEW_NAME_DESCRIPTION));
+	parameters.push_back(make_parameter(NEW_NAME)->set_required()->set_description(vformat(NEW_NAME_DESCRIPTION, NODE_NAME_RULE)));
 	return parameters;
 }
 
@@ -57,6 +57,9 @@ Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arg
 	const String node_path = p_arguments[NODE_PATH];
 	const String new_name = p_arguments[NEW_NAME];
 
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(new_name, NEW_NAME); refused->is_error()) {
+		return refused;
+	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(node_path);
 	if (edit.has_error()) {
 		return edit.get_error();

@@ -141,11 +141,11 @@ TypedArray<QUORLToolParameter> QUORLToolEditFile::get_parameters() const {
 }
 
 Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_arguments) {
-	const String path = p_arguments[FILE_PATH];
 	const String old_text = p_arguments[OLD_TEXT];
 	const String new_text = p_arguments[NEW_TEXT];
-	if (is_invalid_project_path(path)) {
-		return make_invalid_path_error(path, COMMON_PATH_LABEL);
+	String path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[FILE_PATH], COMMON_PATH_LABEL, path); refused->is_error()) {
+		return refused;
 	}
 	if (!FileAccess::file_exists(path)) {
 		return make_file_not_found_error(path);

@@ -55,6 +55,12 @@ bool leaves_path_root(const String &p_path) {
 	return false;
 }
 
+// Whether nothing is left of the path once its prefixes are taken off, before or after it is simplified (res://,
+// res://user://, res://./).
+bool names_no_file(const String &p_path) {
+	return strip_path_prefixes(p_path).is_empty() || strip_path_prefixes(p_path.simplify_path()).is_empty();
+}
+
 // Whether the file the path names, or its nearest existing folder, is outside the project folder (or the user
 // data folder for user:// paths) once links are resolved.
 bool resolves_outside_root(const String &p_path) {
@@ -94,6 +100,16 @@ void refresh_filesystem() {
 	if (filesystem != nullptr) {
 		filesystem->call_deferred(REFRESH_METHOD);
 	}
+}
+
+bool is_scene_open_in_editor(const String &p_path) {
+	const PackedStringArray open_scenes = EditorInterface::get_singleton()->get_open_scenes();
+	for (const String &open_scene : open_scenes) {
+		if (open_scene.simplify_path() == p_path) {
+			return true;
+		}
+	}
+	return false;
 }
 
 namespace {
@@ -192,9 +208,9 @@ Variant resolve_property_path(Object *p_object, const Variant &p_path) {
 
 Ref<QUORLToolCallResult> validate_value_text(const String &p_text) {
 	if (p_text.begins_with(RESOURCE_MARKER)) {
-		const String path = p_text.trim_prefix(RESOURCE_MARKER);
-		if (is_invalid_project_path(path)) {
-			return make_invalid_path_error(path, COMMON_PATH_LABEL);
+		String path;
+		if (const Ref<QUORLToolCallResult> refused = check_project_path(p_text.trim_prefix(RESOURCE_MARKER), COMMON_PATH_LABEL, path); refused->is_error()) {
+			return refused;
 		}
 		if (load_resource(path).is_null()) {
 			return make_error_result(vformat("Could not load the resource named by the value; check that the file exists and is a resource: %s", path));
@@ -215,7 +231,7 @@ Ref<QUORLToolCallResult> validate_value_text(const String &p_text) {
 
 Variant parse_value_text(const String &p_text) {
 	if (p_text.begins_with(RESOURCE_MARKER)) {
-		return load_resource(p_text.trim_prefix(RESOURCE_MARKER));
+		return load_resource(p_text.trim_prefix(RESOURCE_MARKER).simplify_path());
 	}
 	return UtilityFunctions::str_to_var(p_text);
 }
@@ -224,15 +240,33 @@ bool is_invalid_project_path(const String &p_path) {
 	if (!p_path.begins_with(PROJECT_PATH_PREFIX) && !p_path.begins_with(USER_PATH_PREFIX)) {
 		return true;
 	}
-	return strip_path_prefixes(p_path).is_empty() || leaves_path_root(p_path) || resolves_outside_root(p_path);
+	// The ".." check reads the path as given (simplifying drops a leading ".."); the link check the path that the
+	// tools use, the simplified one.
+	return leaves_path_root(p_path) || names_no_file(p_path) || resolves_outside_root(p_path.simplify_path());
+}
+
+Ref<QUORLToolCallResult> check_project_path(const String &p_path, const String &p_label, String &r_path) {
+	if (is_invalid_project_path(p_path)) {
+		return make_invalid_path_error(p_path, p_label);
+	}
+	r_path = p_path.simplify_path();
+	return make_pass_result();
+}
+
+Ref<QUORLToolCallResult> check_node_name(const String &p_name, const String &p_label) {
+	if (p_name.is_empty() || p_name.validate_node_name() != p_name) {
+		return make_error_result(vformat("The node name '%s' cannot be used: %s (the engine would change such a name). Received %s=%s",
+				p_name, NODE_NAME_RULE, p_label, p_name));
+	}
+	return make_pass_result();
 }
 
 Ref<QUORLToolCallResult> make_invalid_path_error(const String &p_path, const String &p_label) {
-	if (strip_path_prefixes(p_path).is_empty()) {
+	if (names_no_file(p_path)) {
 		return make_error_result(vformat("'%s' is empty: give a full project path such as res://scenes/main.tscn.", p_label));
 	}
 	const bool has_prefix = p_path.begins_with(PROJECT_PATH_PREFIX) || p_path.begins_with(USER_PATH_PREFIX);
-	if (has_prefix && (leaves_path_root(p_path) || resolves_outside_root(p_path))) {
+	if (has_prefix && (leaves_path_root(p_path) || resolves_outside_root(p_path.simplify_path()))) {
 		return make_error_result(vformat("'%s' leads outside the project folder (through \"..\" or a link): give a path inside it, e.g. "
 										 "res://scenes/main.tscn. Received %s=%s",
 				p_path, p_label, p_path));

@@ -23,6 +23,8 @@ constexpr const char *UID_PREFIX = "uid://";
 constexpr const char *COMMON_PATH_LABEL = "path";
 // Joins the names of a nested property path ("shape:size"); property names themselves may hold "/".
 constexpr const char *PROPERTY_PATH_SEPARATOR = ":";
+// The engine's rule for node names (String::validate_node_name replaces these characters with "_").
+constexpr const char *NODE_NAME_RULE = "a node name may not be empty or hold any of the characters . : @ / \" %";
 // How deep brackets may nest in a value text; the engine's parser recurses once per level without a limit.
 constexpr int MAX_VALUE_TEXT_DEPTH = 64;
 
@@ -30,6 +32,8 @@ constexpr int MAX_VALUE_TEXT_DEPTH = 64;
 Ref<QUORLToolParameter> make_parameter(const String &p_name);
 String ensure_parent_directory(const String &p_path);
 void refresh_filesystem();
+// Whether a tab of the editor holds the scene of this (simplified) path; its next save writes the file.
+bool is_scene_open_in_editor(const String &p_path);
 // The node of the edited scene that a path names: the root's name, a path from the root (with or without the root's
 // name in front), or a bare node name that exactly one node of the scene has. Nothing is a pattern.
 Node *find_node_by_path(Node *p_root, const String &p_path);
@@ -39,6 +43,13 @@ Variant resolve_property_path(Object *p_object, const Variant &p_path);
 Ref<QUORLToolCallResult> validate_value_text(const String &p_text);
 Variant parse_value_text(const String &p_text);
 bool is_invalid_project_path(const String &p_path);
+// Checks a project path that a call gives and reads it as the editor reads it (String::simplify_path: "\\" taken as
+// "/", "." and ".." resolved, repeated "/" joined), so that every spelling of a file names it the same way: the
+// error for a path that is not a project path or leads out of the project, otherwise a pass with r_path set to the
+// simplified path.
+Ref<QUORLToolCallResult> check_project_path(const String &p_path, const String &p_label, String &r_path);
+// A node name that a call gives: the error that states NODE_NAME_RULE for a name that breaks it, otherwise a pass.
+Ref<QUORLToolCallResult> check_node_name(const String &p_name, const String &p_label);
 Ref<QUORLToolCallResult> validate_node_type(const String &p_class_name);
 Ref<QUORLToolCallResult> validate_resource_type(const String &p_class_name);
 bool is_invalid_uid_text(const String &p_text);

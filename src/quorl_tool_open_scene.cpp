@@ -37,9 +37,9 @@ TypedArray<QUORLToolParameter> QUORLToolOpenScene::get_parameters() const {
 }
 
 Ref<QUORLToolCallResult> QUORLToolOpenScene::execute(const Dictionary &p_arguments) {
-	const String scene_path = p_arguments[SCENE_PATH];
-	if (is_invalid_project_path(scene_path)) {
-		return make_invalid_path_error(scene_path, COMMON_PATH_LABEL);
+	String scene_path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused->is_error()) {
+		return refused;
 	}
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);

@@ -34,10 +34,9 @@ TypedArray<QUORLToolParameter> QUORLToolProjectPathToUID::get_parameters() const
 }
 
 Ref<QUORLToolCallResult> QUORLToolProjectPathToUID::execute(const Dictionary &p_arguments) {
-	const String path = p_arguments[PROJECT_PATH];
-	if (is_invalid_project_path(path)) {
-		// The tool's own label: the parameter's name.
-		return make_invalid_path_error(path, PROJECT_PATH);
+	String path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[PROJECT_PATH], PROJECT_PATH, path); refused->is_error()) {
+		return refused;
 	}
 
 	const int64_t id = ResourceLoader::get_singleton()->get_resource_uid(path);

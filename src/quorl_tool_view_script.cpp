@@ -33,9 +33,9 @@ TypedArray<QUORLToolParameter> QUORLToolViewScript::get_parameters() const {
 }
 
 Ref<QUORLToolCallResult> QUORLToolViewScript::execute(const Dictionary &p_arguments) {
-	const String script_path = p_arguments[SCRIPT_PATH];
-	if (is_invalid_project_path(script_path)) {
-		return make_invalid_path_error(script_path, COMMON_PATH_LABEL);
+	String script_path;
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], COMMON_PATH_LABEL, script_path); refused->is_error()) {
+		return refused;
 	}
 	const Ref<FileAccess> file = FileAccess::open(script_path, FileAccess::READ);
 	if (file.is_null()) {

@@ -159,6 +159,23 @@ class NodeToolsTest(ToolsNodesCase):
                    node_name="X")
         self.assertEqual(self.scene_text(), saved)
 
+    def test_names_the_engine_would_change_are_refused(self):
+        rule = 'a node name may not be empty or hold any of the characters . : @ / " %'
+        saved = self.scene_text()
+        for name in ("a/b", "a@b", "a.b", "a:b", "a%b", 'a"b', "..", ""):
+            for tool, label, arguments in (
+                    ("add_node", "node_name", {"parent_path": "Player", "node_type": "Node"}),
+                    ("add_scene", "node_name", {"parent_path": "Player", "scene_path": "res://enemy.tscn"}),
+                    ("duplicate_node", "new_name", {"node_path": "Player/Sprite"}),
+                    ("create_scene", "root_node_name", {"scene_path": "res://new.tscn", "root_node_type": "Node"})):
+                arguments[label] = name
+                self.fails(tool, [rule, "Received %s=%s" % (label, name)], **arguments)
+        self.assertEqual(self.scene_text(), saved)
+        self.assertFalse(self.project.file("new.tscn").exists())
+        # Other characters are kept as given.
+        self.ok("add_node", parent_path="Player", node_type="Node", node_name="Gun 2 ünï-_")
+        self.assertIn('[node name="Gun 2 ünï-_" type="Node" parent="Player"]', self.scene_text())
+
     def test_delete_node(self):
         for root_path in ("Main", "/Main", "."):
             self.fails("delete_node", "scene root cannot be deleted", node_path=root_path)
@@ -386,6 +403,10 @@ class ResourceToolTest(ToolsNodesCase):
                    property_path="texture", resource="load:res://shape.tres")
         self.fails("add_resource", ["did not take the resource", "script on node Label"], node_path="Label",
                    property_path="script", resource="BoxMesh")
+        # A property that the new resource does not have (names are case-sensitive).
+        for properties, name in (('{"sizee": "Vector2(50, 60)"}', "sizee"), ('{"size": "Vector2(5, 6)", "Size": "Vector2(1, 1)"}', "Size")):
+            self.fails("add_resource", "A RectangleShape2D has no property '%s'" % name, node_path="Player/Sprite",
+                       property_path="texture", resource="RectangleShape2D", resource_properties=properties)
         self.assertEqual(self.scene_text(), saved)
         # The texture is still empty in the live scene: a later save writes no texture.
         self.ok("update_property", node_path="Player", property_path="position", value="Vector2(1, 1)")

@@ -25,6 +25,12 @@ BROKEN_SCENE = """[gd_scene load_steps=2 format=3]
 [node name="Broken" instance=ExtResource("1_base")]
 """
 
+LEVEL_UID = "uid://b7lvq3n0d4kfx"
+LEVEL_SCENE = """[gd_scene format=3 uid="%s"]
+
+[node name="Level" type="Node2D"]
+""" % LEVEL_UID
+
 # A 1152x648 root with one 100x40 panel at (10, 10) per case, as in the golden rows.
 PANELS = ("Centered", "KeptBottomRight", "UnfittedFullRect", "Strip", "TopWide", "Swapped", "Whole")
 
@@ -121,6 +127,8 @@ class ToolsScenesTest(QuorlTestCase):
                                   "root_node_name": "N"}),
                 ("delete_scene", {"scene_path": "res://ext/victim.tscn"}),
                 ("delete_scene", {"scene_path": "res://link.tscn"}),
+                ("delete_scene", {"scene_path": "res://ext\\victim.tscn"}),
+                ("open_scene", {"scene_path": "res://./ext//victim.tscn"}),
                 ("open_scene", {"scene_path": "res://ext/victim.tscn"}),
                 ("add_scene", {"parent_path": "Enemy", "scene_path": "res://link.tscn", "node_name": "V"})):
             self.assertIn("leads outside the project folder", self.error(tool, **arguments), tool)
@@ -306,16 +314,69 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertTrue(self.project.file("notes.txt").exists() and self.project.file("upper.TSCN").exists())
         self.assertIn("'res://levels/../../outside.tscn'",
                       self.error("delete_scene", scene_path="res://levels/../../outside.tscn"))
-        self.assertEqual(self.ok("delete_scene", scene_path="res://levels/first/level.tscn"), "Scene file deleted.")
-        self.assertFalse(self.project.file("levels/first/level.tscn").exists())
+        self.assertEqual(self.ok("delete_scene", scene_path="res://enemy.tscn"), "Scene file deleted.")
+        self.assertFalse(self.project.file("enemy.tscn").exists())
         self.assertEqual(self.ok("get_scene_tree"), tree)
-        self.assertIn("res://levels/first/level.tscn",
-                      self.error("delete_scene", scene_path="res://levels/first/level.tscn"))
+        self.assertIn("res://enemy.tscn", self.error("delete_scene", scene_path="res://enemy.tscn"))
+
+    def test_every_spelling_of_a_path_names_one_file(self):
+        self.project.write("fx/level.tscn", LEVEL_SCENE)
+        self.project.write("fx/player.gd", "extends Node\n")
+        self.start()
+        spellings = ("res://fx/level.tscn", "res://./fx/level.tscn", "res://fx//level.tscn", "res:///fx/level.tscn",
+                     "res://fx/../fx/level.tscn", "res://fx\\level.tscn")
+        # One tab, whatever the spelling: each edit goes to the scene that the next one sees.
+        for index, spelling in enumerate(spellings):
+            self.assertEqual(self.ok("open_scene", scene_path=spelling), "Scene opened in the editor.")
+            self.assertTrue(self.ok("get_scene_tree").startswith("Scene file: res://fx/level.tscn\n"), spelling)
+            self.ok("add_node", parent_path="Level", node_type="Node", node_name="N%d" % index)
+            self.assertTrue(self.ok("project_path_to_uid", project_path=spelling).startswith("UID: %s\n" % LEVEL_UID))
+        open_scenes = self.ok("execute_editor_script", code="func run():\n\treturn EditorInterface.get_open_scenes()")
+        self.assertEqual(open_scenes.count("level.tscn"), 1, open_scenes)
+        saved = self.project.read("fx/level.tscn")
+        for index in range(len(spellings)):
+            self.assertIn('[node name="N%d" type="Node" parent="."]' % index, saved)
+
+        # Answers name the file as the editor does.
+        self.assertEqual(self.error("open_scene", scene_path="res://fx\\.\\ghost.tscn"), "Error: File not found: res://fx/ghost.tscn")
+        self.assertEqual(self.ok("view_script", script_path="res://fx\\player.gd"), "extends Node\n")
+        self.ok("create_script", script_path="res://fx\\made.gd", content="extends Node2D\n")
+        self.assertEqual(self.project.read("fx/made.gd"), "extends Node2D\n")
+        self.ok("add_scene", parent_path="Level", scene_path="res://.//enemy.tscn", node_name="Enemy")
+        self.assertIn('path="res://enemy.tscn"', self.project.read("fx/level.tscn"))
+        # The engine's own file access reads a backslash as "/".
+        code = 'func run():\n\treturn FileAccess.get_file_as_string("res://fx\\\\player.gd")'
+        self.assertEqual(self.ok("execute_editor_script", code=code), "Result: extends Node\n")
+        # A path that climbs out of the project is refused in every spelling.
+        for spelling in ("res://fx/../../level.tscn", "res://fx\\..\\..\\level.tscn", "res://../fx/level.tscn"):
+            self.assertIn("leads outside the project folder", self.error("open_scene", scene_path=spelling))
+        self.assertEqual([path for path in self.project.path.rglob("*") if "\\" in path.name], [])
+
+    def test_a_scene_open_in_the_editor_is_not_deleted(self):
+        self.start()
+        self.ok("create_scene", scene_path="res://fx/level.tscn", root_node_type="Node2D", root_node_name="Level")
+        self.ok("open_scene", scene_path="res://enemy.tscn")
+        # The tab would write the scene back at the next save or run: in a background tab or the current one.
+        for path in ("res://fx/level.tscn", "res://fx//level.tscn", "res://enemy.tscn"):
+            message = self.error("delete_scene", scene_path=path)
+            self.assertIn("is open in the editor, which would write its tab back to the file", message)
+            self.assertIn("Close its tab in the editor first", message)
+        self.assertTrue(self.project.file("fx/level.tscn").exists())
+        self.assertEqual(self.project.read("enemy.tscn"), ENEMY_SCENE)
+        self.assertEqual(self.ok("delete_scene", scene_path="res://ui.tscn"), "Scene file deleted.")
+
+        # A file deleted behind the editor's back: no new scene is made under the tab that still holds the old one.
+        self.project.file("fx/level.tscn").unlink()
+        message = self.error("create_scene", scene_path="res://fx/level.tscn", root_node_type="Node3D",
+                             root_node_name="Other")
+        self.assertIn("The editor still has a tab of the scene res://fx/level.tscn", message)
+        self.assertFalse(self.project.file("fx/level.tscn").exists())
 
     def test_read_only_files(self):
         # The host runs in a mount namespace of its own where one folder is read-only.
         locked = self.project.file("locked")
         self.project.write("locked/ui.tscn", ui_scene())
+        self.project.write("locked/old.tscn", ENEMY_SCENE)
         mount = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1"'
         probe = subprocess.run(["unshare", "-m", "sh", "-c", mount + ' && ! touch "$1/probe" 2>/dev/null', "sh",
                                 str(locked)], capture_output=True)
@@ -342,11 +403,12 @@ class ToolsScenesTest(QuorlTestCase):
         message = self.error("create_scene", scene_path="res://locked/new.tscn", root_node_type="Node",
                              root_node_name="New")
         self.assertTrue(message.startswith("Error: Could not save the scene to res://locked/new.tscn"), message)
-        message = self.error("delete_scene", scene_path="res://locked/ui.tscn")
-        self.assertTrue(message.startswith("Error: Could not delete the scene file res://locked/ui.tscn: "), message)
+        message = self.error("delete_scene", scene_path="res://locked/old.tscn")
+        self.assertTrue(message.startswith("Error: Could not delete the scene file res://locked/old.tscn: "), message)
         self.assertTrue(message.endswith("The file is still there; check that it and its folder are writable, then try again."),
                         message)
         self.assertEqual(self.project.read("locked/ui.tscn"), ui_scene())
+        self.assertEqual(self.project.read("locked/old.tscn"), ENEMY_SCENE)
 
 if __name__ == "__main__":
     unittest.main()

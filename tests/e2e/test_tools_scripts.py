@@ -147,13 +147,12 @@ class ToolsScriptsTest(QuorlTestCase):
         escaped = expected.replace("\n", "\\n").replace("\t", "\\t")
         self.assertEqual(self.editor_state(), '["res://player.gd", "%s", "%s", true]' % (escaped, escaped))
 
-    def test_edit_refuses_when_the_script_editor_holds_another_path(self):
-        # The script loads under its simplified path, so the script editor's current script is not the path sent.
-        answer = self.error("edit_file", file_path="res://./player.gd", old_text="var speed = 10", new_text="var speed = 1")
-        self.assertEqual(answer, "The file was not changed: after opening it, the script editor's current script is "
-                                 "res://player.gd, not res://./player.gd, so the change could not be made through its "
-                                 "editor. Open the script in the editor and try again.")
-        self.assertEqual(self.project.read("player.gd"), PLAYER)
+    def test_edit_through_another_spelling_of_the_path(self):
+        # The path is read as the editor reads it, so the script editor's current script is the file sent.
+        self.assertEqual(self.ok("edit_file", file_path="res://.//player.gd", old_text="var speed = 10",
+                                 new_text="var speed = 1"),
+                         "The text was replaced; the script editor, the loaded script and the file hold the new text.")
+        self.assertEqual(self.project.read("player.gd"), PLAYER.replace("var speed = 10", "var speed = 1"))
 
     def test_edit_refuses_zero_or_several_occurrences_and_non_scripts(self):
         self.assertIn("does not occur in the file", self.error("edit_file", file_path="res://player.gd", old_text="Speed",

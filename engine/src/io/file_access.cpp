@@ -168,8 +168,9 @@ Error open_unix(const String &p_path, FileAccess::ModeFlags p_flags, std::unique
 	return OK;
 }
 
+// As the engine's file access: a backslash is read as "/" before the path is made absolute.
 String fix_path(const String &p_path) {
-	return ProjectSettings::get_singleton()->globalize_path(p_path);
+	return ProjectSettings::get_singleton()->globalize_path(p_path.replace("\\", "/"));
 }
 
 String digest_of_file(const String &p_path, const EVP_MD *p_md) {

@@ -71,6 +71,48 @@ TEST(ToolHelpers, ProjectPathTests) {
 	}
 }
 
+TEST(ToolHelpers, ProjectPathsAreSimplified) {
+	struct Case {
+		const char *path;
+		const char *simplified;
+	};
+	const Case cases[] = {
+		{ "res://fx/level.tscn", "res://fx/level.tscn" },
+		{ "res://./fx/level.tscn", "res://fx/level.tscn" },
+		{ "res://fx//level.tscn", "res://fx/level.tscn" },
+		{ "res:///fx/level.tscn", "res://fx/level.tscn" },
+		{ "res://fx/../fx/level.tscn", "res://fx/level.tscn" },
+		{ "res://fx\\level.tscn", "res://fx/level.tscn" },
+		{ "user://a/./b", "user://a/b" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.path);
+		String simplified;
+		EXPECT_FALSE(check_project_path(c.path, "path", simplified)->is_error());
+		EXPECT_EQ(simplified, String(c.simplified));
+	}
+	// Refused as given, before simplifying would drop a leading "..".
+	for (const char *path : { "res://../x.tscn", "res://fx\\..\\..\\x.tscn", "res://./", "res:///", "fx/level.tscn" }) {
+		SCOPED_TRACE(path);
+		String simplified;
+		EXPECT_TRUE(check_project_path(path, "path", simplified)->is_error());
+		EXPECT_TRUE(simplified.is_empty());
+	}
+}
+
+TEST(ToolHelpers, NodeNamesTheEngineWouldChangeAreRefused) {
+	for (const char *name : { "a/b", "a@b", "a.b", "a:b", "a%b", "a\"b", "..", "" }) {
+		SCOPED_TRACE(name);
+		const String text = error_text(check_node_name(name, "node_name"));
+		EXPECT_TRUE(text.contains(NODE_NAME_RULE));
+		EXPECT_TRUE(text.ends_with(String("Received node_name=") + String(name)));
+	}
+	for (const char *name : { "Player", "Gun 2", "a-b_c", "a\\b", "\u00fcber" }) {
+		SCOPED_TRACE(name);
+		EXPECT_FALSE(check_node_name(String::utf8(name), "node_name")->is_error());
+	}
+}
+
 TEST(ToolHelpers, InvalidPathErrorWordings) {
 	const String empty = error_text(make_invalid_path_error("", "scene_path"));
 	EXPECT_TRUE(empty.begins_with(String(QUORLToolCallResult::ERROR_PREFIX) + String("'scene_path'")));
