@@ -1,8 +1,10 @@
 #include "quorl_project_file_walk.h"
 
+#include "quorl_real_path.h"
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/variant.hpp>
 
@@ -130,9 +132,14 @@ QUORLFolderListing list_project_folder(const String &p_path) {
 	}
 	listing.opened = true;
 	listing.current_dir = dir->get_current_dir(true);
+	const String absolute_dir = ProjectSettings::get_singleton()->globalize_path(listing.current_dir);
 	dir->list_dir_begin();
 	for (String name = dir->get_next(); !name.is_empty(); name = dir->get_next()) {
-		listing.entries.push_back({ name, dir->current_is_dir() });
+		const bool is_folder = dir->current_is_dir();
+		// A folder link may lead out of the project or back up it: the walks never follow one.
+		if (!is_folder || !is_link(absolute_dir.path_join(name))) {
+			listing.entries.push_back({ name, is_folder });
+		}
 	}
 	dir->list_dir_end();
 	return listing;

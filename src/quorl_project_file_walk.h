@@ -57,6 +57,7 @@ struct QUORLFolderListing {
 	std::vector<QUORLFolderEntry> entries;
 };
 
+// Folder links are left out, so that a walk stays inside the project and meets each folder once.
 QUORLFolderListing list_project_folder(const String &p_path);
 
 } // namespace godot

@@ -13,6 +13,8 @@
 
 #include <vector>
 #else
+#include <sys/stat.h>
+
 #include <cstdlib>
 #endif
 
@@ -92,6 +94,24 @@ bool is_path_inside(const String &p_real_path, const String &p_real_folder) {
 	}
 	const String folder = p_real_folder.ends_with("/") ? p_real_folder : p_real_folder + String("/");
 	return p_real_path == p_real_folder || p_real_path.begins_with(folder);
+}
+
+bool is_link(const String &p_absolute_path) {
+#ifdef _WIN32
+	const Char16String wide = p_absolute_path.replace("/", "\\").utf16();
+	WIN32_FIND_DATAW found = {};
+	HANDLE handle = FindFirstFileW(reinterpret_cast<LPCWSTR>(wide.get_data()), &found);
+	if (handle == INVALID_HANDLE_VALUE) {
+		return false;
+	}
+	FindClose(handle);
+	// Other reparse points (files kept in the cloud, deduplicated files) are the place itself.
+	return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+			(found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+#else
+	struct stat status = {};
+	return lstat(p_absolute_path.utf8().get_data(), &status) == 0 && S_ISLNK(status.st_mode);
+#endif
 }
 
 } // namespace godot

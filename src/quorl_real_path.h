@@ -12,6 +12,10 @@ String resolve_real_path(const String &p_absolute_path);
 // Whether a resolved path is the folder or lies inside it; both are given resolved.
 bool is_path_inside(const String &p_real_path, const String &p_real_folder);
 
+// Whether the path (absolute) is itself a link to another place: a symbolic link, or on Windows a symbolic link or a
+// junction. Its target is not looked at.
+bool is_link(const String &p_absolute_path);
+
 } // namespace godot
 
 #endif // QUORL_REAL_PATH_H

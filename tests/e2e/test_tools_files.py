@@ -1,5 +1,6 @@
 """End to end: the file tree and file search tools, and the errors and clear tools, over HTTP."""
 
+import os
 import unittest
 
 from quorl_e2e import QuorlTestCase, post_json, wait_for_port
@@ -115,6 +116,26 @@ class ToolsFilesTest(QuorlTestCase):
         self.assertEqual(paths("no such name at all", category="audio"), [])
         # The query is required.
         self.assertIn("query", self.error("search_files"))
+
+    def test_walks_leave_folder_links_alone(self):
+        # Made once the editor runs, so that only the tools walk them: two links that lead back up the
+        # project (an endless walk when followed) and one to a folder outside it.
+        outside = self.tmp / "outside"
+        outside.mkdir()
+        (outside / "outside_secret.gd").write_text("extends Node\n")
+        self.project.write("a/b/inner_walk_probe.gd", "extends Node\n")
+        os.symlink("..", self.project.file("a/b/up"))
+        os.symlink("../..", self.project.file("a/up2"))
+        os.symlink(str(outside), self.project.file("a/out"))
+
+        self.assertEqual(self.ok("get_filesystem_tree", category="scripts"),
+                         "├── a/\n│   └── b/\n│       └── inner_walk_probe.gd\n"
+                         "├── scripts/\n│   ├── enemy.gd\n│   └── player.gd\n")
+        self.assertNotIn("outside_secret", self.ok("get_filesystem_tree"))
+        self.assertEqual(self.ok("search_files", query="inner_walk_probe"),
+                         "Files matching 'inner_walk_probe', closest first:\n- res://a/b/inner_walk_probe.gd\n")
+        self.assertEqual(self.ok("search_files", query="outside_secret"),
+                         "Files matching 'outside_secret', closest first:\nNo file name is close to the query.")
 
     def test_names_with_format_characters_appear_as_written(self):
         self.project.write("odd/50%s_%d.gd", "extends Node\n")

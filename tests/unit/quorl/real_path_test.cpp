@@ -41,5 +41,10 @@ TEST(RealPath, LinksAreResolvedAndMissingPartsAppended) {
 	EXPECT_FALSE(is_path_inside(root + String("/project-other/a"), project));
 	EXPECT_TRUE(is_path_inside(project, project));
 	EXPECT_FALSE(is_path_inside(String(), project));
+
+	EXPECT_TRUE(is_link(project + String("/ext")));
+	EXPECT_TRUE(is_link(project + String("/alias")));
+	EXPECT_FALSE(is_link(project + String("/levels")));
+	EXPECT_FALSE(is_link(project + String("/missing")));
 	fs::remove_all(base);
 }
