@@ -6,6 +6,7 @@
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/script.hpp>
+#include <godot_cpp/core/object.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
 namespace godot {
@@ -34,6 +35,7 @@ const char *COMPILE_ERROR_TEXT = "The code does not compile (the editor's Output
 								 "run: %s(%d)";
 const char *NO_PLUGIN_TEXT = "The editor plugin is not available, so there is nowhere to run the code; nothing was run.";
 const char *RESULT_TEXT = "Result: %s";
+const char *RUNNER_FREED_TEXT = "Result: %s\nThe code freed the temporary node it ran on; the editor went on without it.";
 
 Ref<QUORLToolCallResult> make_compile_error(Error p_error) {
 	return make_error_result(vformat(COMPILE_ERROR_TEXT, UtilityFunctions::error_string(p_error), int64_t(p_error)));
@@ -77,8 +79,14 @@ Ref<QUORLToolCallResult> QUORLToolExecuteEditorScript::execute(const Dictionary 
 	runner->set_name(RUNNER_NAME);
 	runner->set_script(script);
 	editor_plugin->add_child(runner, false, Node::INTERNAL_MODE_DISABLED);
+	// The code may free its own runner: it is looked up again by its id before anything touches it.
+	const uint64_t runner_id = runner->get_instance_id();
 	const Variant value = runner->call(ENTRY_METHOD);
-	runner->queue_free();
+	Node *remaining = Object::cast_to<Node>(ObjectDB::get_instance(runner_id));
+	if (remaining == nullptr) {
+		return make_success_result(vformat(RUNNER_FREED_TEXT, value.stringify()));
+	}
+	remaining->queue_free();
 	return make_success_result(vformat(RESULT_TEXT, value.stringify()));
 }
 

@@ -201,6 +201,17 @@ class ToolsScriptsTest(QuorlTestCase):
         self.assertEqual(self.run_code("func run():\n\tvar d = {}\n\treturn d.missing"), "<null>")
         self.assertIn("Invalid get index 'missing' (on base: 'Dictionary').", self.ok("get_godot_errors", line_count=20))
 
+    def test_editor_script_cannot_free_the_node_it_runs_on(self):
+        # The editor refuses to free an object while its own call runs: the code stops there with an
+        # error, and the tool frees the node itself afterwards.
+        count = "func run():\n\treturn get_parent().get_child_count()"
+        before = self.run_code(count)
+        self.assertEqual(self.run_code("func run():\n\tfree()\n\treturn 1"), "<null>")
+        errors = self.ok("get_godot_errors", line_count=20)
+        self.assertIn("Object is locked and can't be freed.", errors)
+        self.assertIn("- Attempted to free a locked object (calling or emitting).", errors)
+        self.assertEqual(self.run_code(count), before)
+
 
 if __name__ == "__main__":
     unittest.main()

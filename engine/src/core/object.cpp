@@ -387,8 +387,55 @@ bool Object::has_method(const StringName &p_method) const {
 	return internal::ClassRegistry::find_method(_get_engine_class_name(), p_method) != nullptr;
 }
 
+namespace {
+
+// Counts a call by name on an object while it runs; the object may be gone when the call returns.
+class CallInProgress {
+public:
+	explicit CallInProgress(Object *p_object) :
+			object(p_object), object_id(p_object->get_instance_id()) {
+		object->_data().calls_in_progress++;
+	}
+	~CallInProgress() {
+		if (ObjectDB::get_instance(object_id) == object) {
+			object->_data().calls_in_progress--;
+		}
+	}
+	CallInProgress(const CallInProgress &) = delete;
+	CallInProgress &operator=(const CallInProgress &) = delete;
+
+private:
+	Object *object;
+	uint64_t object_id;
+};
+
+// free() called by name, as the editor build checks it: never a RefCounted, never an object whose own
+// call is still running (a script freeing itself).
+Variant free_by_call(Object *p_object, int p_argcount, GDExtensionCallError &r_error) {
+	if (p_argcount != 0) {
+		r_error.error = GDEXTENSION_CALL_ERROR_TOO_MANY_ARGUMENTS;
+		r_error.expected = 0;
+		return Variant();
+	}
+	ERR_FAIL_COND_V_MSG(Object::cast_to<RefCounted>(p_object) != nullptr, Variant(), "Can't free a RefCounted object.");
+	if (p_object->_data().calls_in_progress > 0) {
+		r_error.error = GDEXTENSION_CALL_ERROR_INVALID_METHOD;
+		r_error.argument = 0;
+		ERR_FAIL_V_MSG(Variant(), "Object is locked and can't be freed.");
+	}
+	memdelete(p_object);
+	return Variant();
+}
+
+} // namespace
+
 Variant Object::_callp(const StringName &p_method, const Variant **p_args, int p_argcount, GDExtensionCallError &r_error) {
 	r_error.error = GDEXTENSION_CALL_OK;
+	static const StringName free_method("free");
+	if (p_method == free_method) {
+		return free_by_call(this, p_argcount, r_error);
+	}
+	const CallInProgress call_in_progress(this);
 	const internal::ScriptCallHooks &hooks = internal::ClassRegistry::get_script_call_hooks();
 	if (hooks.call && _od->script.get_type() == Variant::OBJECT) {
 		Variant ret;

@@ -28,6 +28,8 @@ struct ObjectData {
 	// Values of properties that the class database lists and no C++ hook handles.
 	std::unordered_map<StringName, Variant> properties;
 	bool block_signals = false;
+	// Calls by name on this object that have not returned yet; the object cannot be freed meanwhile.
+	int calls_in_progress = 0;
 	bool predeleted = false;
 	bool queued_for_deletion = false;
 	// Set by every Object::set, as in the editor build; the editor saves the edited external resources.

@@ -722,6 +722,10 @@ bool GDScriptExecutor::call_method(const Variant &p_base, const StringName &p_me
 		// The call may free the object (free()): its class is read first.
 		String base = object->get_class();
 		r_value = object->_callp(p_method, pointers.data(), int(pointers.size()), call_error);
+		// free() refused because a call on the object is still running (its own script's, for one).
+		if (call_error.error == GDEXTENSION_CALL_ERROR_INVALID_METHOD && p_method == StringName("free")) {
+			return fail("Attempted to free a locked object (calling or emitting).");
+		}
 		return check_call_error(call_error, p_method, base);
 	}
 	Variant base = p_base;
