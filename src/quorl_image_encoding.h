@@ -33,8 +33,26 @@ struct QUORLImageFormats {
 PackedByteArray encode_image(const String &p_format, const Ref<Image> &p_image);
 // The MIME type of what encode_image gives for the same format text.
 String mime_type_for_format(const String &p_format);
-// Scales the image in place by p_scale (sizes truncated toward zero) with Lanczos interpolation.
-void scale_image(const Ref<Image> &p_image, float p_scale);
+// The bounds of a scaled picture: each side from 1 pixel to MAX_SCALED_SIDE, or to the picture's own side
+// when that is longer.
+struct QUORLPictureScale {
+	static constexpr int32_t MAX_SCALED_SIDE = 4096;
+
+	// The longest a side of p_side pixels may become.
+	static int32_t max_side(int32_t p_side);
+	// A side of p_side pixels scaled by p_scale (in single precision, truncated toward zero), or 0 when
+	// that is under 1 pixel or over max_side (checked before any conversion, so any double is safe).
+	static int32_t scale_side(int32_t p_side, double p_scale);
+	// Whether both sides of a p_width by p_height picture can be scaled by p_scale.
+	static bool is_honoured(int32_t p_width, int32_t p_height, double p_scale);
+	// The smallest and largest scale honoured for the picture, rounded inward to four decimals.
+	static double min_scale(int32_t p_width, int32_t p_height);
+	static double max_scale(int32_t p_width, int32_t p_height);
+};
+
+// Scales the image in place by p_scale with Lanczos interpolation. ERR_PARAMETER_RANGE_ERROR (the image
+// unchanged) when the scale is not honoured for its size, FAILED when the resize did not give the size.
+Error scale_image(const Ref<Image> &p_image, double p_scale);
 
 } // namespace godot
 

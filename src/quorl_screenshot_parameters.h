@@ -19,7 +19,7 @@ struct QUORLScreenshotParameters {
 	static constexpr float DEFAULT_SCALE = 0.8f;
 
 	// The format parameter, then the scale parameter described by p_scale_description, whose %s is the
-	// default scale.
+	// default scale and whose %d the longest side a scaled picture may have.
 	static TypedArray<QUORLToolParameter> make_list(const char *p_scale_description);
 	// The default scale as descriptions and log lines show it.
 	static String default_scale_text();
@@ -28,10 +28,11 @@ struct QUORLScreenshotParameters {
 	// otherwise null.
 	static Ref<QUORLToolCallResult> read_format(const Dictionary &p_arguments, String &r_format);
 	// Reads the scale as given, DEFAULT_SCALE when it is not.
-	static float read_scale(const Dictionary &p_arguments);
+	static double read_scale(const Dictionary &p_arguments);
 
-	// The picture scaled and encoded in the format, as a client receives it.
-	static Ref<QUORLToolCallResult> make_image_result(const Ref<Image> &p_image, const String &p_format, float p_scale);
+	// The picture scaled and encoded in the format, as a client receives it; an error result naming the
+	// allowed range when the scale cannot be honoured for the picture's size, or when the resize fails.
+	static Ref<QUORLToolCallResult> make_image_result(const Ref<Image> &p_image, const String &p_format, double p_scale);
 };
 
 } // namespace godot

@@ -18,7 +18,8 @@ const char *TOOL_DESCRIPTION = "Returns a picture of the whole Godot editor wind
 const char *LOGGER_NAME = "EditorScreenshot";
 
 const char *SCALE_DESCRIPTION = "Factor by which the window's size is scaled, above 0 (default %s; 1 keeps the window's size, "
-								"2 doubles it).";
+								"2 doubles it). Each side of the picture must come out from 1 to %d pixels long, or up to the "
+								"window's own side when that is longer.";
 
 const char *SCALE_WARNING_TEXT = "A scale of zero or less was given; using the default scale %s";
 const char *NO_EDITOR_CONTROL_TEXT = "The editor's window is not available.";
@@ -48,7 +49,7 @@ Ref<QUORLToolCallResult> QUORLToolGetEditorScreenshot::execute(const Dictionary 
 	if (refused.is_valid()) {
 		return refused;
 	}
-	float scale = QUORLScreenshotParameters::read_scale(p_arguments);
+	double scale = QUORLScreenshotParameters::read_scale(p_arguments);
 	if (scale <= 0) {
 		logger->log_error(vformat(SCALE_WARNING_TEXT, QUORLScreenshotParameters::default_scale_text()), true);
 		scale = QUORLScreenshotParameters::DEFAULT_SCALE;

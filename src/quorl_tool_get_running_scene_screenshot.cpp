@@ -23,7 +23,9 @@ const char *TOOL_DESCRIPTION = "Returns a picture of the game that the editor is
 							   "its view twice a second; without a fresh picture the call waits up to about 16 seconds.";
 const char *LOGGER_NAME = "RunningSceneScreenshot";
 
-const char *SCALE_DESCRIPTION = "Factor by which the game window's size is scaled, above 0 (default %s; 1 keeps the window's size).";
+const char *SCALE_DESCRIPTION = "Factor by which the game window's size is scaled, above 0 (default %s; 1 keeps the window's size). "
+								"Each side of the picture must come out from 1 to %d pixels long, or up to the window's own side "
+								"when that is longer.";
 
 const char *BAD_SCALE_LOG_TEXT = "Refused a scale of zero or less; the default scale is %s";
 const char *BAD_SCALE_ERROR_TEXT = "The scale must be above 0 (for example 0.5, or 1 for the window's own size).";
@@ -92,7 +94,7 @@ void QUORLToolGetRunningSceneScreenshot::execute_async(const Dictionary &p_argum
 		p_completion.call(refused);
 		return;
 	}
-	const float scale = QUORLScreenshotParameters::read_scale(p_arguments);
+	const double scale = QUORLScreenshotParameters::read_scale(p_arguments);
 	if (scale <= 0) {
 		logger->log_error(vformat(BAD_SCALE_LOG_TEXT, QUORLScreenshotParameters::default_scale_text()), true);
 		p_completion.call(make_error_result(BAD_SCALE_ERROR_TEXT));
@@ -101,7 +103,7 @@ void QUORLToolGetRunningSceneScreenshot::execute_async(const Dictionary &p_argum
 	poll_running_scene_screenshot(format, scale, MAX_ATTEMPTS, p_completion);
 }
 
-void QUORLToolGetRunningSceneScreenshot::poll_running_scene_screenshot(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion) {
+void QUORLToolGetRunningSceneScreenshot::poll_running_scene_screenshot(const String &p_format, double p_scale, int p_attempts_left, const Callable &p_completion) {
 	// One waiting branch: another poll later while attempts are left, else the branch's failure.
 	auto wait_or_fail = [&](const WaitingBranch &p_branch, const String &p_failure_log_line) {
 		if (p_attempts_left > 0) {
@@ -136,7 +138,7 @@ void QUORLToolGetRunningSceneScreenshot::poll_running_scene_screenshot(const Str
 	p_completion.call(QUORLScreenshotParameters::make_image_result(image, p_format, p_scale));
 }
 
-void QUORLToolGetRunningSceneScreenshot::schedule_screenshot_retry(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion) {
+void QUORLToolGetRunningSceneScreenshot::schedule_screenshot_retry(const String &p_format, double p_scale, int p_attempts_left, const Callable &p_completion) {
 	const float delay = retry_delay(p_attempts_left);
 	SceneTree *tree = editor_plugin ? editor_plugin->get_tree() : nullptr;
 	if (tree == nullptr) {
@@ -147,7 +149,7 @@ void QUORLToolGetRunningSceneScreenshot::schedule_screenshot_retry(const String 
 	Ref<SceneTreeTimer> timer = tree->create_timer(double(delay), true, false, true);
 	logger->log_info(vformat(RETRY_SCHEDULE_TEXT, MAX_ATTEMPTS + 1 - p_attempts_left, String::num(double(delay), 2)), true);
 	Callable poll = callable_mp(this, &QUORLToolGetRunningSceneScreenshot::poll_running_scene_screenshot)
-							.bind(p_format, double(p_scale), p_attempts_left - 1, p_completion);
+							.bind(p_format, p_scale, p_attempts_left - 1, p_completion);
 	timer->connect("timeout", poll, 0);
 }
 

@@ -37,8 +37,8 @@ public:
 	TypedArray<QUORLToolParameter> get_parameters() const override;
 	void execute_async(const Dictionary &p_arguments, const Callable &p_completion) override;
 
-	void poll_running_scene_screenshot(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion);
-	void schedule_screenshot_retry(const String &p_format, float p_scale, int p_attempts_left, const Callable &p_completion);
+	void poll_running_scene_screenshot(const String &p_format, double p_scale, int p_attempts_left, const Callable &p_completion);
+	void schedule_screenshot_retry(const String &p_format, double p_scale, int p_attempts_left, const Callable &p_completion);
 };
 
 } // namespace godot

@@ -172,6 +172,20 @@ class EditorScreenshotTest(QuorlTestCase):
                 self.assertEqual(image_size(data, "image/png"), image_size(default, "image/png"))
         self.assertEqual(self.project.read_log().count("using the default scale 0.8\n"), 2)
 
+    def test_scales_outside_the_picture_bounds(self):
+        # Each side of the 1920x1080 picture must come out from 1 to 4096 pixels.
+        refusal = ("Error: A scale of %s cannot be honoured for the 1920x1080 picture: the scaled picture must be 1 to "
+                   "4096 pixels wide and 1 to 4096 pixels high, so give a scale from 0.001 to 2.1333.")
+        for scale, shown in ((1e10, "1e+10"), (1e300, "1e+300"), (1e-4, "0.0001"), (8, "8"), (2.134, "2.134"),
+                             (0.0009, "0.0009")):
+            with self.subTest(scale=scale):
+                reply = call_tool("get_editor_screenshot", {"scale": scale})
+                self.assertEqual(reply, {"content": refusal % shown, "isError": True, "type": "text"})
+        for scale, size in ((2.1333, (4095, 2303)), (0.001, (1, 1))):
+            with self.subTest(scale=scale):
+                data = image_reply(self, call_tool("get_editor_screenshot", {"scale": scale}), "image/png")
+                self.assertEqual(image_size(data, "image/png"), size)
+
 
 class RunningGameTest(QuorlTestCase):
     fixture = "pictures"
@@ -200,6 +214,10 @@ class RunningGameTest(QuorlTestCase):
             time.sleep(0.5)
         self.assertTrue(near(rows[175][200], BOX_COLOR), rows[175][200])
         self.assertTrue(near(rows[400][600], BACK_COLOR), rows[400][600])
+
+        reply = call_tool("get_running_scene_screenshot", {"scale": 1e10})
+        self.assertTrue(reply["isError"])
+        self.assertIn("A scale of 1e+10 cannot be honoured for the %dx%d picture" % GAME_WINDOW, reply["content"])
 
         # The service keeps the file fresh: the next call answers at its first poll, with no retry.
         retries = self.project.read_log().count("Running-game screenshot: retry")

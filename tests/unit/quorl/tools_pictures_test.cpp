@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 
 using namespace godot;
@@ -68,21 +69,57 @@ TEST(ImageEncoding, FormatsPickTheirEncodingAndMimeType) {
 TEST(ImageEncoding, ScaledSizesAreTruncated) {
 	struct Case {
 		int width, height;
-		float scale;
+		double scale;
 		int expected_width, expected_height;
 	};
 	const Case cases[] = {
-		{ 1920, 1080, 0.8f, 1536, 864 },
-		{ 1001, 11, 0.5f, 500, 5 },
-		{ 30, 20, 1.0f, 30, 20 },
-		{ 30, 20, 2.0f, 60, 40 },
+		{ 1920, 1080, 0.8, 1536, 864 },
+		{ 1001, 11, 0.5, 500, 5 },
+		{ 30, 20, 1.0, 30, 20 },
+		{ 30, 20, 2.0, 60, 40 },
+		// The bounds: a side of 1 pixel, a side of 4096, and a picture already longer than 4096.
+		{ 1920, 1080, 0.001, 1, 1 },
+		{ 1024, 600, 4.0, 4096, 2400 },
+		{ 5000, 100, 1.0, 5000, 100 },
 	};
 	for (const Case &c : cases) {
 		Ref<Image> image = Image::create(c.width, c.height, false, Image::FORMAT_RGB8);
-		scale_image(image, c.scale);
+		EXPECT_EQ(scale_image(image, c.scale), OK) << c.scale;
 		EXPECT_EQ(image->get_width(), c.expected_width);
 		EXPECT_EQ(image->get_height(), c.expected_height);
 	}
+}
+
+TEST(ImageEncoding, ScalesOutsideThePictureBoundsAreRefusedBeforeAnyConversion) {
+	struct Case {
+		int width, height;
+		double scale;
+	};
+	const Case cases[] = {
+		{ 1024, 600, 1e10 },
+		{ 1024, 600, 1e300 },
+		{ 1024, 600, std::numeric_limits<double>::infinity() },
+		{ 1024, 600, std::numeric_limits<double>::quiet_NaN() },
+		{ 1024, 600, 1e-4 },
+		{ 1024, 600, 4.001 },
+		{ 1920, 1080, 0.0009 },
+		{ 5000, 100, 1.001 },
+	};
+	for (const Case &c : cases) {
+		Ref<Image> image = Image::create(c.width, c.height, false, Image::FORMAT_RGB8);
+		EXPECT_EQ(scale_image(image, c.scale), ERR_PARAMETER_RANGE_ERROR) << c.scale;
+		EXPECT_EQ(image->get_width(), c.width);
+		EXPECT_EQ(image->get_height(), c.height);
+	}
+	// The bounds as a client sees them, rounded inward, are honoured themselves.
+	for (const Vector2i size : { Vector2i(1024, 600), Vector2i(1920, 1080), Vector2i(1366, 768), Vector2i(5000, 100), Vector2i(3, 7) }) {
+		for (const double bound : { QUORLPictureScale::min_scale(size.x, size.y), QUORLPictureScale::max_scale(size.x, size.y) }) {
+			EXPECT_TRUE(QUORLPictureScale::is_honoured(size.x, size.y, bound)) << size.x << "x" << size.y << " by " << bound;
+		}
+	}
+	EXPECT_EQ(QUORLPictureScale::min_scale(1024, 600), 0.0017);
+	EXPECT_EQ(QUORLPictureScale::max_scale(1024, 600), 4.0);
+	EXPECT_EQ(QUORLPictureScale::max_scale(1920, 1080), 2.1333);
 }
 
 } // namespace
