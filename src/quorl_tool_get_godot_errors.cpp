@@ -15,6 +15,7 @@
 #include <godot_cpp/variant/variant.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace godot {
 
@@ -26,8 +27,15 @@ const char *TOOL_DESCRIPTION = "Returns what the Godot editor shows about proble
 							   "does not work as expected.";
 const char *LOGGER_NAME = "GetGodotErrors";
 
-const char *LINE_COUNT_DESCRIPTION = "How many of the Output panel's last lines to return. Default: %d";
+const char *LINE_COUNT_DESCRIPTION = "How many of the Output panel's last lines to return: a whole number from 1 to %d. Default: %d";
+const char *LINE_COUNT_RANGE_TEXT = "'line_count' must be a whole number from 1 to %d; received %s.";
 constexpr int32_t DEFAULT_LINE_COUNT = 20;
+constexpr int32_t MAX_LINE_COUNT = 10000;
+
+// Whether the value is a whole number within 1..MAX_LINE_COUNT, checked before any conversion to an integer.
+bool is_valid_line_count(double p_value) {
+	return p_value >= 1.0 && p_value <= double(MAX_LINE_COUNT) && p_value == std::floor(p_value);
+}
 
 // Name patterns and prefixes that pick the editor's controls (Godot 4.2's editor names them so).
 const char *SPLIT_CONTAINER_PATTERN = "*VSplitContainer*";
@@ -95,13 +103,17 @@ String QUORLToolGetGodotErrors::get_description() const {
 TypedArray<QUORLToolParameter> QUORLToolGetGodotErrors::get_parameters() const {
 	TypedArray<QUORLToolParameter> parameters;
 	parameters.push_back(make_parameter(LINE_COUNT)
-								 ->set_description(vformat(LINE_COUNT_DESCRIPTION, DEFAULT_LINE_COUNT))
+								 ->set_description(vformat(LINE_COUNT_DESCRIPTION, MAX_LINE_COUNT, DEFAULT_LINE_COUNT))
 								 ->set_type(QUORLToolParameter::TYPE_NUMBER));
 	return parameters;
 }
 
 Ref<QUORLToolCallResult> QUORLToolGetGodotErrors::execute(const Dictionary &p_arguments) {
-	const int32_t line_count = int32_t(int64_t(p_arguments.get(LINE_COUNT, DEFAULT_LINE_COUNT)));
+	const double requested_lines = p_arguments.get(LINE_COUNT, DEFAULT_LINE_COUNT);
+	if (!is_valid_line_count(requested_lines)) {
+		return make_error_result(vformat(LINE_COUNT_RANGE_TEXT, MAX_LINE_COUNT, String::num_scientific(requested_lines)));
+	}
+	const int32_t line_count = int32_t(requested_lines);
 	String text;
 	append_current_script_section(text);
 	append_script_errors_section(text);

@@ -151,6 +151,18 @@ class ToolsFilesTest(QuorlTestCase):
         self.assertIn("MCP client connected: files-test-client\n=== End of the Output panel ===", answer)
         self.assertTrue(answer.endswith("clear_output_logs empties the Output panel, so that the next call shows only new lines."))
 
+        # The edges of line_count: one line, and the maximum.
+        self.assertRegex(self.ok("get_godot_errors", line_count=1),
+                         "=== Last lines of the Output panel ===\n[^\n]*MCP client connected: files-test-client\n=== End")
+        self.assertIn("MCP client connected: files-test-client\n=== End", self.ok("get_godot_errors", line_count=10000))
+
+        # line_count is a whole number from 1 to 10000; anything else is refused before the panels are read.
+        for line_count, shown in ((1e300, "1e+300"), (-5, "-5"), (3.7, "3.7"), (0, "0"), (10001, "10001"),
+                                  (-1e300, "-1e+300")):
+            with self.subTest(line_count=line_count):
+                self.assertEqual(self.error("get_godot_errors", line_count=line_count),
+                                 "Error: 'line_count' must be a whole number from 1 to 10000; received %s." % shown)
+
         self.assertEqual(self.ok("clear_output_logs"), "The Output panel is cleared.")
         answer = self.ok("get_godot_errors")
         self.assertIn("=== Last lines of the Output panel ===\n\n=== End of the Output panel ===", answer)

@@ -131,10 +131,8 @@ TEST_F(ToolsEditorPanels, OutputPartTakesTheLastLines) {
 		{ "1\n2\n3\n4\n", Variant(2), "3\n4" },
 		{ "1\n2\n3\n4\n", Variant(2.0), "3\n4" },
 		{ "1\n2\n3\n4", Variant(2), "2\n3\n4" }, // without a final line break, one line more
-		{ "1\n2\n3\n4\n", Variant(0), "" },
-		{ "1\n2\n3\n4\n", Variant(100), "1\n2\n3\n4" },
-		{ "1\n2\n3\n4\n", Variant(-5), "" },
-		{ "1\n2\n3\n4\n", Variant(int64_t(-2147483648LL)), "" },
+		{ "1\n2\n3\n4\n", Variant(1), "4" },
+		{ "1\n2\n3\n4\n", Variant(10000), "1\n2\n3\n4" },
 	};
 	for (const Case &row : cases) {
 		output_label()->clear();
