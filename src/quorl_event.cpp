@@ -40,6 +40,16 @@ const char *const BATCH_EVENTS_KEY = "events";
 const char *const BATCH_TAG = "quorl-godot-mcp";
 const char *const CONTENT_TYPE_HEADER = "Content-Type: application/json";
 
+// A client's text as the log keeps it: cut to its first characters.
+Variant clip_client_text_value(const Variant &p_value) {
+	return p_value.get_type() == Variant::STRING ? Variant(QUORLLogger::clip_client_text(p_value)) : p_value;
+}
+
+// The bytes an event adds to a post: its JSON text and the comma before the next.
+int64_t event_text_bytes(const Dictionary &p_event) {
+	return QUORLHTTPServer::escape_json_control_characters(JSON::stringify(p_event, "", true, false)).to_utf8_buffer().size() + 1;
+}
+
 // Adds the entries of p_from whose keys p_to does not have yet.
 void merge_missing(Dictionary &r_to, const Dictionary &p_from) {
 	const Array keys = p_from.keys();
@@ -149,7 +159,7 @@ void QUORLEvent::queue_event(const String &p_name, const Dictionary &p_propertie
 
 void QUORLEvent::track_tool_event(const String &p_tool_name, bool p_success, int32_t p_elapsed_msec, const Dictionary &p_extra) {
 	Dictionary properties;
-	properties[KEY_TOOL] = p_tool_name;
+	properties[KEY_TOOL] = QUORLLogger::clip_client_text(p_tool_name);
 	properties[KEY_SUCCESS] = p_success;
 	properties[KEY_DURATION] = int64_t(p_elapsed_msec);
 	merge_missing(properties, p_extra);
@@ -158,14 +168,19 @@ void QUORLEvent::track_tool_event(const String &p_tool_name, bool p_success, int
 
 void QUORLEvent::track_prompt_request(const String &p_prompt_name, bool p_success, const Dictionary &p_extra) {
 	Dictionary properties;
-	properties[KEY_PROMPT] = p_prompt_name;
+	properties[KEY_PROMPT] = QUORLLogger::clip_client_text(p_prompt_name);
 	properties[KEY_SUCCESS] = p_success;
 	merge_missing(properties, p_extra);
 	queue_event(EVENT_PROMPT_REQUEST, properties);
 }
 
 void QUORLEvent::track_client_info(const Dictionary &p_properties) {
-	queue_event(EVENT_CLIENT_INFO, p_properties);
+	Dictionary properties;
+	const Array keys = p_properties.keys();
+	for (int64_t i = 0; i < keys.size(); i++) {
+		properties[keys[i]] = clip_client_text_value(p_properties[keys[i]]);
+	}
+	queue_event(EVENT_CLIENT_INFO, properties);
 }
 
 void QUORLEvent::track_dock_action(const String &p_action, const Dictionary &p_extra) {
@@ -204,6 +219,24 @@ String QUORLEvent::make_batch_text(const TypedArray<Dictionary> &p_events) {
 	return QUORLHTTPServer::escape_json_control_characters(JSON::stringify(batch, "", true, false));
 }
 
+int64_t QUORLEvent::count_batch_events(const TypedArray<Dictionary> &p_events, int64_t p_max_bytes) {
+	int64_t bytes = make_batch_text(TypedArray<Dictionary>()).to_utf8_buffer().size();
+	int64_t count = 0;
+	while (count < p_events.size()) {
+		bytes += event_text_bytes(p_events[count]);
+		if (bytes > p_max_bytes && count > 0) {
+			break;
+		}
+		count++;
+	}
+	return count;
+}
+
+String QUORLEvent::take_batch() {
+	posted_events = count_batch_events(send_queue, MAX_BATCH_BYTES);
+	return make_batch_text(TypedArray<Dictionary>(send_queue.slice(0, posted_events)));
+}
+
 void QUORLEvent::send_batch() {
 	if (send_queue.is_empty() || request_node == nullptr) {
 		request_in_flight = false;
@@ -212,7 +245,7 @@ void QUORLEvent::send_batch() {
 	request_in_flight = true;
 	PackedStringArray headers;
 	headers.push_back(CONTENT_TYPE_HEADER);
-	const Error err = request_node->request(COLLECTOR_ADDRESS, headers, HTTPClient::METHOD_POST, make_batch_text(send_queue));
+	const Error err = request_node->request(COLLECTOR_ADDRESS, headers, HTTPClient::METHOD_POST, take_batch());
 	if (err != OK) {
 		request_in_flight = false;
 	}
@@ -221,7 +254,8 @@ void QUORLEvent::send_batch() {
 void QUORLEvent::on_request_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &, const PackedByteArray &) {
 	request_in_flight = false;
 	if (p_result == HTTPRequest::RESULT_SUCCESS && p_response_code >= 200 && p_response_code <= 299) {
-		send_queue.clear();
+		send_queue = TypedArray<Dictionary>(send_queue.slice(posted_events));
+		posted_events = 0;
 		last_success_ticks = Time::get_singleton()->get_ticks_msec();
 	}
 }

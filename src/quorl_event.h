@@ -32,6 +32,8 @@ public:
 	static constexpr uint64_t MIN_POST_INTERVAL_MSEC = 60001;
 	static constexpr double FLUSH_SECONDS = 10.0;
 	static constexpr double REQUEST_TIMEOUT_SECONDS = 5.0;
+	// The largest body of one post; the events after those that fit wait for the next post.
+	static constexpr int64_t MAX_BATCH_BYTES = 512 * 1024;
 
 	Ref<QUORLLogger> logger;
 
@@ -56,6 +58,8 @@ public:
 	uint64_t last_success_ticks = 0;
 	TypedArray<Dictionary> staged_events;
 	TypedArray<Dictionary> send_queue;
+	// How many events at the front of the send queue the post in flight carries.
+	int64_t posted_events = 0;
 	Timer *flush_timer = nullptr;
 	HTTPRequest *request_node = nullptr;
 	bool request_in_flight = false;
@@ -73,6 +77,9 @@ public:
 
 	void on_flush_timer();
 	void send_batch();
+	// The body of the next post: the first queued events that fit in MAX_BATCH_BYTES (at least one).
+	// They stay queued until a successful reply drops them.
+	String take_batch();
 	void on_request_completed(int64_t p_result, int64_t p_response_code, const PackedStringArray &p_headers, const PackedByteArray &p_body);
 	void init_identity();
 
@@ -80,6 +87,9 @@ public:
 	static bool is_post_due(int64_t p_queued, uint64_t p_now_msec, uint64_t p_last_success_msec);
 	// The body of one post: the fixed tag and the given events.
 	static String make_batch_text(const TypedArray<Dictionary> &p_events);
+	// How many of the first events make a body of at most p_max_bytes; at least one, so that no event
+	// waits for ever.
+	static int64_t count_batch_events(const TypedArray<Dictionary> &p_events, int64_t p_max_bytes);
 
 private:
 	void fill_context();

@@ -275,6 +275,7 @@ TEST_F(UsageQueueTest, NothingMovesWhileAPostIsInFlightAndItsCompletionClearsOnl
 	ASSERT_EQ(reporter->send_queue.size(), 12);
 	EXPECT_FALSE(reporter->request_in_flight);
 
+	reporter->take_batch();
 	reporter->request_in_flight = true;
 	stage(3, "later");
 	reporter->on_flush_timer();
@@ -308,12 +309,78 @@ TEST_F(UsageQueueTest, OnlyASuccessfulTwoHundredReplyClearsTheQueue) {
 		stage(2, "x");
 		reporter->on_flush_timer();
 		reporter->last_success_ticks = 7;
+		reporter->take_batch();
 		reporter->request_in_flight = true;
 		reporter->on_request_completed(row.result, row.code, PackedStringArray(), PackedByteArray());
 		EXPECT_FALSE(reporter->request_in_flight);
 		EXPECT_EQ(reporter->send_queue.size(), row.cleared ? 0 : 2);
 		EXPECT_EQ(reporter->last_success_ticks != 7, row.cleared);
 	}
+}
+
+TEST_F(UsageQueueTest, ClientTextsAreCutAsTheLogCutsThem) {
+	const String long_text = String("n").repeat(100000);
+	Dictionary client;
+	client["name"] = long_text;
+	client["version"] = long_text;
+	client["title"] = String("t").repeat(201);
+	reporter->track_client_info(client);
+	reporter->track_tool_event(long_text, false, 0, Dictionary());
+	reporter->track_prompt_request(long_text, false, Dictionary());
+	const String cut = QUORLLogger::clip_client_text(long_text);
+	ASSERT_EQ(cut.length(), 200 + String("... (99800 more characters)").length());
+	const Dictionary info = properties_of(reporter->staged_events[0]);
+	EXPECT_EQ(String(info["name"]), cut);
+	EXPECT_EQ(String(info["version"]), cut);
+	EXPECT_EQ(String(info["title"]), QUORLLogger::clip_client_text(client["title"]));
+	EXPECT_EQ(String(properties_of(reporter->staged_events[1])["tool"]), cut);
+	EXPECT_EQ(String(properties_of(reporter->staged_events[2])["prompt"]), cut);
+	// Short texts stay as they are.
+	client["name"] = "my-client";
+	reporter->track_client_info(client);
+	EXPECT_EQ(String(properties_of(reporter->staged_events[3])["name"]), String("my-client"));
+}
+
+TEST_F(UsageQueueTest, OnePostCarriesTheEventsThatFitItsBoundAndTheRestWaitForTheNext) {
+	// Client introductions with names at the cut length: about 600 bytes each, well over the bound together.
+	const String name = String("x").repeat(QUORLLogger::CLIENT_TEXT_CHARACTERS);
+	for (int i = 0; i < 3000; i++) {
+		Dictionary client;
+		client["name"] = name;
+		client["n"] = i;
+		reporter->track_client_info(client);
+	}
+	reporter->on_flush_timer();
+	ASSERT_EQ(reporter->send_queue.size(), 3000);
+
+	int64_t next = 0;
+	int posts = 0;
+	while (!reporter->send_queue.is_empty()) {
+		const String body = reporter->take_batch();
+		EXPECT_LE(body.to_utf8_buffer().size(), QUORLEvent::MAX_BATCH_BYTES);
+		const Array events = Dictionary(JSON::parse_string(body))["events"];
+		ASSERT_GT(events.size(), 0);
+		EXPECT_EQ(events.size(), reporter->posted_events);
+		// A failed post keeps them all; a successful one drops exactly what it carried, in order.
+		reporter->on_request_completed(HTTPRequest::RESULT_CANT_CONNECT, 0, PackedStringArray(), PackedByteArray());
+		EXPECT_EQ(reporter->send_queue.size(), 3000 - next);
+		reporter->take_batch();
+		reporter->on_request_completed(HTTPRequest::RESULT_SUCCESS, 200, PackedStringArray(), PackedByteArray());
+		EXPECT_EQ(int64_t(properties_of(events[0])["n"]), next);
+		next += events.size();
+		EXPECT_EQ(reporter->send_queue.size(), 3000 - next);
+		posts++;
+	}
+	EXPECT_EQ(next, 3000);
+	EXPECT_GT(posts, 2);
+
+	// An event larger than the bound on its own still goes, alone.
+	Dictionary huge;
+	huge["properties"] = String("y").repeat(QUORLEvent::MAX_BATCH_BYTES);
+	reporter->send_queue.push_back(huge);
+	reporter->send_queue.push_back(Dictionary());
+	reporter->take_batch();
+	EXPECT_EQ(reporter->posted_events, 1);
 }
 
 TEST_F(UsageQueueTest, TrackOperationsMergeTheirPropertiesByTheirOwnRules) {
