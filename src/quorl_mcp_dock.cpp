@@ -280,7 +280,9 @@ void QUORLMCPDock::update_status() {
 		logger->log_error(NO_SERVER_TEXT, false);
 		return;
 	}
-	status_label->set_text(editor_plugin->mcp_server->is_listening() ? RUNNING_TEXT : STOPPED_TEXT);
+	const bool listening = editor_plugin->mcp_server->is_listening();
+	status_label->set_text(listening ? RUNNING_TEXT : STOPPED_TEXT);
+	toggle_button->set_text(listening ? TOGGLE_RUNNING_CAPTION : TOGGLE_STOPPED_CAPTION);
 }
 
 void QUORLMCPDock::on_toggle_server_pressed() {
@@ -293,12 +295,10 @@ void QUORLMCPDock::on_toggle_server_pressed() {
 	if (server->is_listening()) {
 		logger->log_info(STOPPING_TEXT, true);
 		server->stop();
-		toggle_button->set_text(TOGGLE_STOPPED_CAPTION);
 		report_dock_action(ACTION_STOP);
 	} else {
 		logger->log_info(STARTING_TEXT, true);
 		server->start_server();
-		toggle_button->set_text(TOGGLE_RUNNING_CAPTION);
 		report_dock_action(ACTION_START);
 	}
 	update_status();

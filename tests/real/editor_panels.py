@@ -37,16 +37,35 @@ version="1"
 script="check.gd"
 """
 
-# Prints whether the dock is in the editor's bottom panel, once the editor runs.
+# Once the editor runs: presses the dock's server button to stop the server, to start it while the
+# port is taken and to start it again, printing the button's caption and the status after each; then
+# prints whether the dock is in the editor's bottom panel.
 PLUGIN_SCRIPT = """@tool
 extends EditorPlugin
 
 var frames := 0
 
+func _state(dock):
+\tvar button = dock.find_children("*", "Button", true, false)[0]
+\tvar status = dock.find_children("*", "RichTextLabel", true, false)[0]
+\treturn button.text + " | " + status.get_parsed_text()
+
+func _press_and_print(dock, step):
+\tdock.find_children("*", "Button", true, false)[0].pressed.emit()
+\tprint("CHECK: " + step + ": " + _state(dock))
+
 func _process(_delta):
 \tframes += 1
 \tif frames == 30:
 \t\tvar dock = EditorInterface.get_base_control().find_child("*QUORLMCPDock*", true, false)
+\t\tif dock != null:
+\t\t\tprint("CHECK: started: " + _state(dock))
+\t\t\t_press_and_print(dock, "stopped")
+\t\t\tvar squatter = TCPServer.new()
+\t\t\tsquatter.listen(3571, "127.0.0.1")
+\t\t\t_press_and_print(dock, "port taken")
+\t\t\tsquatter.stop()
+\t\t\t_press_and_print(dock, "started again")
 \t\tprint("CHECK: dock " + ("found" if dock != null else "missing"))
 """
 
@@ -132,6 +151,11 @@ def main():
         wait(healthy, "the server")
         wait(lambda: "CHECK: dock" in open(log_path).read(), "the check plugin")
         check("CHECK: dock found" in open(log_path).read(), "the dock is not in the editor")
+        # The button's caption follows the server at every change, a start that failed included.
+        for step, state in (("started", "Stop server | Running"), ("stopped", "Start server | Stopped"),
+                            ("port taken", "Start server | Stopped"), ("started again", "Stop server | Running")):
+            check("CHECK: %s: %s" % (step, state) in open(log_path).read(), "the dock after '%s'" % step)
+        wait(healthy, "the server after the dock's presses")
 
         # The check plugin's line is in the Output panel.
         errors = call("get_godot_errors", line_count=5)["content"]

@@ -180,31 +180,43 @@ TEST_F(DockTest, DockSitsInTheBottomPanelAndShowsTheServerState) {
 	frame();
 }
 
-TEST_F(DockTest, ToggleStopsAndStartsTheServer) {
-	QUORLMCPServer *server = plugin->mcp_server;
-	if (!server->is_listening()) {
+TEST_F(DockTest, ButtonCaptionFollowsTheServerAtEveryChange) {
+	if (!plugin->mcp_server->is_listening()) {
 		GTEST_SKIP() << "port 3571 is taken by another test process";
 	}
+	auto expect_state = [&](bool p_listening, const char *p_step) {
+		SCOPED_TRACE(p_step);
+		EXPECT_EQ(plugin->mcp_server->is_listening(), p_listening);
+		EXPECT_EQ(dock->toggle_button->get_text(), String(p_listening ? "Stop server" : "Start server"));
+		EXPECT_TRUE(status().begins_with(p_listening ? "Running" : "Stopped")) << status().utf8().get_data();
+	};
+	expect_state(true, "started with the editor");
 	dock->toggle_button->_press();
-	EXPECT_FALSE(server->is_listening());
-	EXPECT_EQ(dock->toggle_button->get_text(), String("Start server"));
-	EXPECT_TRUE(status().begins_with("Stopped")) << status().utf8().get_data();
+	expect_state(false, "stopped");
 
-	// A start that fails (the port is taken) shows the running caption but the stopped state.
 	Ref<TCPServer> squatter;
 	squatter.instantiate();
-	if (squatter->listen(3571, "127.0.0.1") == OK) {
-		dock->toggle_button->_press();
-		EXPECT_FALSE(server->is_listening());
-		EXPECT_EQ(dock->toggle_button->get_text(), String("Stop server"));
-		EXPECT_TRUE(status().begins_with("Stopped"));
-		squatter->stop();
-	}
-
+	ASSERT_EQ(squatter->listen(3571, "127.0.0.1"), OK);
 	dock->toggle_button->_press();
-	EXPECT_TRUE(server->is_listening());
-	EXPECT_EQ(dock->toggle_button->get_text(), String("Stop server"));
-	EXPECT_TRUE(status().begins_with("Running"));
+	expect_state(false, "a start that failed: the port is taken");
+	squatter->stop();
+	dock->toggle_button->_press();
+	expect_state(true, "started again");
+
+	// A start that fails when the editor opens.
+	dock->toggle_button->_press();
+	ASSERT_EQ(squatter->listen(3571, "127.0.0.1"), OK);
+	editor->remove_child(plugin);
+	frame();
+	memdelete(plugin);
+	plugin = memnew(QUORLMCPEditorPlugin);
+	editor->add_child(plugin);
+	frame();
+	dock = plugin->dock;
+	expect_state(false, "the port was taken when the plugin started");
+	squatter->stop();
+	dock->toggle_button->_press();
+	expect_state(true, "started once the port was free");
 }
 
 TEST_F(DockTest, LinksAndFolderOpenOnlyTheirFixedPlaces) {
