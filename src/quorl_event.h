@@ -33,7 +33,7 @@ public:
 	static constexpr double FLUSH_SECONDS = 10.0;
 	static constexpr double REQUEST_TIMEOUT_SECONDS = 5.0;
 	// The largest body of one post; the events after those that fit wait for the next post.
-	static constexpr int64_t MAX_BATCH_BYTES = 512 * 1024;
+	static constexpr int64_t MAX_BATCH_BYTES = int64_t(512) * 1024;
 
 	Ref<QUORLLogger> logger;
 
