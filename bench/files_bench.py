@@ -57,6 +57,17 @@ def call(tool, arguments):
     return time.perf_counter() - start, payload
 
 
+def plain_walk_ms(path, runs=5):
+    """The median wall time of `find` listing the same tree: the disk's own pace, the floor of a walk."""
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(["find", path], stdout=subprocess.DEVNULL, check=True)
+        times.append((time.perf_counter() - start) * 1000)
+    times.sort()
+    return times[len(times) // 2]
+
+
 def memory(pid, key):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
@@ -76,6 +87,7 @@ def main():
     parser.add_argument("--library", required=True)
     parser.add_argument("--real", action="store_true")
     parser.add_argument("--calls", type=int, default=5)
+    parser.add_argument("--answers", help="write each call's answer to this JSON file, to compare two builds")
     options = parser.parse_args()
 
     work = tempfile.mkdtemp()
@@ -104,9 +116,14 @@ def main():
             ("get_filesystem_tree", {"category": "scripts"}),
             ("search_files", {"query": "item_07_01234"}),
             ("search_files", {"query": "item", "category": "scenes"}),
+            ("search_files", {"query": "item_24_4", "excluded_directories": ["res://area_07"]}),
+            ("get_filesystem_tree", {"category": "scenes", "excluded_directories": ["res://area_03/part_05"]}),
         ]
-        print("| tool | arguments | calls | median ms | min ms | max ms | RSS before MiB | peak during MiB | answer KiB |")
-        print("|---|---|---|---|---|---|---|---|---|")
+        answers = []
+        floor = plain_walk_ms(project)
+        print("plain walk of the same tree (find): median %.0f ms" % floor)
+        print("| tool | arguments | calls | median ms | min ms | max ms | median / plain walk | RSS before MiB | peak during MiB | answer KiB |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
         for tool, arguments in runs:
             rss = memory(process.pid, "VmRSS")
             reset_peak(process.pid)
@@ -118,10 +135,15 @@ def main():
                     raise SystemExit("%s failed: %s" % (tool, payload))
                 times.append(elapsed * 1000)
                 size = len(payload["content"].encode()) / 1024
+            answers.append([tool, arguments, payload])
             peak = memory(process.pid, "VmHWM")
             times.sort()
-            print("| `%s` | `%s` | %d | %.0f | %.0f | %.0f | %d | %d | %.0f |" % (
-                tool, json.dumps(arguments), options.calls, times[len(times) // 2], times[0], times[-1], rss, peak, size))
+            median = times[len(times) // 2]
+            print("| `%s` | `%s` | %d | %.0f | %.0f | %.0f | %.2f | %d | %d | %.0f |" % (
+                tool, json.dumps(arguments), options.calls, median, times[0], times[-1], median / floor, rss, peak, size))
+        if options.answers:
+            with open(options.answers, "w") as out:
+                json.dump(answers, out, ensure_ascii=False, indent=0)
     finally:
         if process is not None and process.poll() is None:
             process.send_signal(signal.SIGTERM)

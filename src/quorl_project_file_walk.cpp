@@ -9,6 +9,7 @@
 #include <godot_cpp/variant/variant.hpp>
 
 #include <iterator>
+#include <string_view>
 
 namespace godot {
 
@@ -50,13 +51,31 @@ const char *const SKIPPED_EXTENSIONS[] = { ".import", ".uid", nullptr };
 // The editor's own folders, left out of every walk.
 const char *const EDITOR_FOLDERS[] = { "res://.godot", "res://.import" };
 
-bool list_has(const char *const *p_list, const String &p_key) {
+// The longest extension of the lists, in characters; a longer one is in none of them.
+const int64_t LONGEST_LISTED_EXTENSION = 11;
+
+// Whether the extension (without its dot) is one of a list's keys (a dot and the extension).
+bool list_has(const char *const *p_list, std::u32string_view p_extension) {
 	for (const char *const *entry = p_list; *entry != nullptr; entry++) {
-		if (p_key == *entry) {
+		const char *key = *entry + 1;
+		size_t i = 0;
+		while (i < p_extension.size() && key[i] != '\0' && char32_t(key[i]) == p_extension[i]) {
+			i++;
+		}
+		if (i == p_extension.size() && key[i] == '\0') {
 			return true;
 		}
 	}
 	return false;
+}
+
+bool is_ascii(std::u32string_view p_text) {
+	for (char32_t c : p_text) {
+		if (c >= 0x80) {
+			return false;
+		}
+	}
+	return true;
 }
 
 const FileCategory *find_category(const String &p_name) {
@@ -93,7 +112,7 @@ Ref<QUORLToolParameter> QUORLProjectFileFilter::make_excluded_directories_parame
 
 Ref<QUORLToolCallResult> QUORLProjectFileFilter::read_arguments(const Dictionary &p_arguments, const char *p_invalid_directory_text,
 		const char *p_invalid_category_text) {
-	category = p_arguments.get(CATEGORY, DEFAULT_CATEGORY.name);
+	const String category = p_arguments.get(CATEGORY, DEFAULT_CATEGORY.name);
 	const Array given = p_arguments.get(EXCLUDED_DIRECTORIES, Array());
 	excluded.clear();
 	for (int64_t i = 0; i < given.size(); i++) {
@@ -104,9 +123,11 @@ Ref<QUORLToolCallResult> QUORLProjectFileFilter::read_arguments(const Dictionary
 		}
 		excluded.push_back(directory.simplify_path());
 	}
-	if (find_category(category) == nullptr) {
+	const FileCategory *found = find_category(category);
+	if (found == nullptr) {
 		return make_error_result(p_invalid_category_text);
 	}
+	category_extensions = found->extensions;
 	for (const char *folder : EDITOR_FOLDERS) {
 		if (!excluded.has(folder)) {
 			excluded.push_back(folder);
@@ -115,13 +136,54 @@ Ref<QUORLToolCallResult> QUORLProjectFileFilter::read_arguments(const Dictionary
 	return Ref<QUORLToolCallResult>();
 }
 
-bool QUORLProjectFileFilter::lists_extension(const String &p_extension) const {
-	const String key = String(".") + p_extension;
-	if (list_has(SKIPPED_EXTENSIONS, key)) {
-		return false;
+std::vector<String> QUORLProjectFileFilter::excluded_names_in(const String &p_folder_path) const {
+	const String prefix = p_folder_path.ends_with("/") ? p_folder_path : p_folder_path + String("/");
+	std::vector<String> names;
+	for (int64_t i = 0; i < excluded.size(); i++) {
+		const String path = excluded[i];
+		if (path.begins_with(prefix)) {
+			names.push_back(path.substr(prefix.length()));
+		}
 	}
-	const FileCategory *found = find_category(category);
-	return found == nullptr || found->extensions == nullptr || list_has(found->extensions, key);
+	return names;
+}
+
+bool QUORLProjectFileFilter::lists_file(const String &p_name, bool p_any_case) const {
+	const char32_t *name = p_name.ptr();
+	const int64_t length = p_name.length();
+	const int64_t start = find_extension_start(name, length);
+	std::u32string_view extension = start < 0 ? std::u32string_view() : std::u32string_view(name + start, size_t(length - start));
+	if (int64_t(extension.size()) > LONGEST_LISTED_EXTENSION) {
+		return category_extensions == nullptr;
+	}
+	char32_t lowered[LONGEST_LISTED_EXTENSION + 1] = {};
+	String engine_lowered;
+	if (p_any_case && is_ascii(extension)) {
+		for (size_t i = 0; i < extension.size(); i++) {
+			const char32_t c = extension[i];
+			lowered[i] = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+		}
+		extension = std::u32string_view(lowered, extension.size());
+	} else if (p_any_case) {
+		// Letters outside ASCII may have lower-case forms in ASCII: the engine's case tables decide.
+		std::copy(extension.begin(), extension.end(), lowered);
+		engine_lowered = String(lowered).to_lower();
+		extension = std::u32string_view(engine_lowered.ptr(), size_t(engine_lowered.length()));
+	}
+	return !list_has(SKIPPED_EXTENSIONS, extension) && (category_extensions == nullptr || list_has(category_extensions, extension));
+}
+
+int64_t find_extension_start(const char32_t *p_name, int64_t p_length) {
+	for (int64_t i = p_length - 1; i >= 0; i--) {
+		if (p_name[i] == '.') {
+			return i + 1;
+		}
+		// A dot before the last separator belongs to a folder's name.
+		if (p_name[i] == '/' || p_name[i] == '\\') {
+			return -1;
+		}
+	}
+	return -1;
 }
 
 QUORLFolderListing list_project_folder(const String &p_path) {
@@ -132,16 +194,42 @@ QUORLFolderListing list_project_folder(const String &p_path) {
 	}
 	listing.opened = true;
 	listing.current_dir = dir->get_current_dir(true);
-	const String absolute_dir = ProjectSettings::get_singleton()->globalize_path(listing.current_dir);
+	String absolute_dir;
 	dir->list_dir_begin();
 	for (String name = dir->get_next(); !name.is_empty(); name = dir->get_next()) {
 		const bool is_folder = dir->current_is_dir();
+		if (is_folder && absolute_dir.is_empty()) {
+			absolute_dir = ProjectSettings::get_singleton()->globalize_path(listing.current_dir);
+		}
 		// A folder link may lead out of the project or back up it: the walks never follow one.
 		if (!is_folder || !is_link(absolute_dir.path_join(name))) {
-			listing.entries.push_back({ name, is_folder });
+			listing.entries.push_back({ std::move(name), is_folder });
 		}
 	}
 	dir->list_dir_end();
+	return listing;
+}
+
+QUORLSortedFolderListing list_project_folder_sorted(const String &p_path) {
+	QUORLSortedFolderListing listing;
+	Ref<DirAccess> dir = DirAccess::open(p_path);
+	if (dir.is_null()) {
+		return listing;
+	}
+	listing.opened = true;
+	listing.current_dir = dir->get_current_dir(true);
+	listing.files = dir->get_files();
+	const PackedStringArray folders = dir->get_directories();
+	if (folders.is_empty()) {
+		return listing;
+	}
+	const String absolute_dir = ProjectSettings::get_singleton()->globalize_path(listing.current_dir);
+	for (int64_t i = 0; i < folders.size(); i++) {
+		const String &name = folders[i];
+		if (!is_link(absolute_dir.path_join(name))) {
+			listing.folders.push_back(name);
+		}
+	}
 	return listing;
 }
 

@@ -6,6 +6,7 @@
 
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/typed_array.hpp>
 
@@ -15,7 +16,8 @@ namespace godot {
 
 // Which of the project's files the file tools list: a file category and the folders left out.
 class QUORLProjectFileFilter {
-	String category;
+	// The category's extension keys (a dot and the extension), ending with nullptr; nullptr for every file.
+	const char *const *category_extensions = nullptr;
 	TypedArray<String> excluded;
 
 public:
@@ -38,9 +40,18 @@ public:
 
 	// Whether the path is one of the folders (or files) left out, compared as written.
 	bool is_excluded(const String &p_path) const { return excluded.has(p_path); }
-	// Whether files with that extension (without the dot, compared as given) are listed in the category.
-	bool lists_extension(const String &p_extension) const;
+	// The names of the entries of a folder that are left out: those whose path (the folder's path joined with the
+	// name) is written as one of the excluded paths.
+	std::vector<String> excluded_names_in(const String &p_folder_path) const;
+	// Whether a file of that name is listed: its extension (as String::get_extension takes it) is none of the
+	// editor's bookkeeping and belongs to the category. p_any_case compares the extension in lower case; otherwise
+	// it counts as written.
+	bool lists_file(const String &p_name, bool p_any_case) const;
 };
+
+// Where a file name's extension begins (after its last dot) as String::get_extension and get_basename take it;
+// -1 when the name has none.
+int64_t find_extension_start(const char32_t *p_name, int64_t p_length);
 
 // One entry of a project folder.
 struct QUORLFolderEntry {
@@ -57,8 +68,19 @@ struct QUORLFolderListing {
 	std::vector<QUORLFolderEntry> entries;
 };
 
-// Folder links are left out, so that a walk stays inside the project and meets each folder once.
+// The files and the subfolders of one folder, each sorted by name.
+struct QUORLSortedFolderListing {
+	// Whether the folder could be opened; nothing else is set when it could not.
+	bool opened = false;
+	// The opened folder's own path, as the engine gives it (with the drive).
+	String current_dir;
+	PackedStringArray files;
+	std::vector<String> folders;
+};
+
+// Folder links are left out of both listings, so that a walk stays inside the project and meets each folder once.
 QUORLFolderListing list_project_folder(const String &p_path);
+QUORLSortedFolderListing list_project_folder_sorted(const String &p_path);
 
 } // namespace godot
 

@@ -6,6 +6,8 @@
 
 #include <godot_cpp/variant/variant.hpp>
 
+#include <algorithm>
+
 namespace godot {
 
 namespace {
@@ -25,9 +27,7 @@ const char *INVALID_CATEGORY_TEXT = "Unknown category. Use one of: scenes, scrip
 // Folder names that are never entered (tool caches that are no part of the project).
 const char *NEVER_ENTERED[] = { "node_modules", "__pycache__" };
 
-const char *FOLDER_LINE = "%s%s%s/\n";
-const char *FILE_LINE = "%s%s%s\n";
-const char *UNLISTED_DIRECTORY_TEXT = "(this folder cannot be listed)\n";
+const char32_t *UNLISTED_DIRECTORY_TEXT = U"(this folder cannot be listed)\n";
 
 bool is_never_entered(const String &p_name) {
 	for (const char *name : NEVER_ENTERED) {
@@ -36,6 +36,21 @@ bool is_never_entered(const String &p_name) {
 		}
 	}
 	return false;
+}
+
+bool has_name(const std::vector<String> &p_names, const String &p_name) {
+	return std::find(p_names.begin(), p_names.end(), p_name) != p_names.end();
+}
+
+// One line of the tree: the indentation, the connector, the entry's name, and a slash after a folder's name.
+void append_entry_line(std::u32string &r_text, const std::u32string &p_indent, bool p_last, const String &p_name, bool p_is_folder) {
+	r_text += p_indent;
+	r_text += tree_connector_text(p_last);
+	r_text.append(p_name.ptr(), size_t(p_name.length()));
+	if (p_is_folder) {
+		r_text += U'/';
+	}
+	r_text += U'\n';
 }
 
 } // namespace
@@ -61,49 +76,58 @@ Ref<QUORLToolCallResult> QUORLToolGetFilesystemTree::execute(const Dictionary &p
 	if (refused.is_valid()) {
 		return refused;
 	}
-	return make_success_result(build_directory_tree(QUORLProjectFileFilter::PROJECT_ROOT, filter, String()));
+	std::u32string indent;
+	std::u32string text;
+	append_directory_tree(QUORLProjectFileFilter::PROJECT_ROOT, filter, indent, text);
+	return make_success_result(String(text.c_str()));
 }
 
-String QUORLToolGetFilesystemTree::build_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, const String &p_indent) {
-	const QUORLFolderListing listing = list_project_folder(p_path);
+void QUORLToolGetFilesystemTree::append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, std::u32string &r_indent,
+		std::u32string &r_text) {
+	const QUORLSortedFolderListing listing = list_project_folder_sorted(p_path);
 	if (!listing.opened || p_filter.is_excluded(listing.current_dir)) {
-		return UNLISTED_DIRECTORY_TEXT;
+		r_text += UNLISTED_DIRECTORY_TEXT;
+		return;
 	}
-	TypedArray<String> dirs;
-	TypedArray<String> files;
-	for (const QUORLFolderEntry &entry : listing.entries) {
-		if (entry.is_folder) {
-			if (!is_never_entered(entry.name)) {
-				dirs.push_back(entry.name);
-			}
-		} else if (p_filter.lists_extension(entry.name.get_extension().to_lower())) {
-			files.push_back(entry.name);
+	std::vector<const String *> files;
+	for (int64_t i = 0; i < listing.files.size(); i++) {
+		if (p_filter.lists_file(listing.files[i], true)) {
+			files.push_back(&listing.files[i]);
 		}
 	}
-	dirs.sort();
-	files.sort();
+	std::vector<const String *> dirs;
+	for (const String &name : listing.folders) {
+		if (!is_never_entered(name)) {
+			dirs.push_back(&name);
+		}
+	}
+	const std::vector<String> left_out = p_filter.excluded_names_in(p_path);
 
 	// Files first, then folders; an excluded or empty last entry leaves no entry drawn as the last one.
-	const int64_t entry_count = files.size() + dirs.size();
-	String out;
-	for (int64_t i = 0; i < entry_count; i++) {
+	const size_t entry_count = files.size() + dirs.size();
+	for (size_t i = 0; i < entry_count; i++) {
 		const bool last = i == entry_count - 1;
 		const bool is_directory = i >= files.size();
-		const String name = is_directory ? dirs[i - files.size()] : files[i];
-		const String full = p_path.path_join(name);
-		if (p_filter.is_excluded(full)) {
+		const String &name = is_directory ? *dirs[i - files.size()] : *files[i];
+		if (!left_out.empty() && has_name(left_out, name)) {
 			continue;
 		}
 		if (!is_directory) {
-			out += vformat(FILE_LINE, p_indent, tree_connector(last), name);
+			append_entry_line(r_text, r_indent, last, name, false);
 			continue;
 		}
-		const String sub = build_directory_tree(full, p_filter, p_indent + tree_branch_indent(last));
-		if (!sub.is_empty()) {
-			out += vformat(FOLDER_LINE, p_indent, tree_connector(last), name) + sub;
+		// A folder's line stays only when something is listed below it.
+		const size_t line_start = r_text.size();
+		append_entry_line(r_text, r_indent, last, name, true);
+		const size_t line_end = r_text.size();
+		const size_t indent_length = r_indent.size();
+		r_indent += tree_branch_indent_text(last);
+		append_directory_tree(p_path.path_join(name), p_filter, r_indent, r_text);
+		r_indent.resize(indent_length);
+		if (r_text.size() == line_end) {
+			r_text.resize(line_start);
 		}
 	}
-	return out;
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolGetFilesystemTree)

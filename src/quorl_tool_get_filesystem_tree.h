@@ -3,6 +3,8 @@
 
 #include "quorl_base_tool.h"
 
+#include <string>
+
 namespace godot {
 
 class QUORLProjectFileFilter;
@@ -22,8 +24,10 @@ public:
 	TypedArray<QUORLToolParameter> get_parameters() const override;
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
-	// The tree of the folder's files and subfolders that the filter lists, each line indented by p_indent.
-	static String build_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, const String &p_indent);
+	// Appends the tree of the folder's files and subfolders that the filter lists, each line indented by r_indent
+	// (which is as given again on return).
+	static void append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, std::u32string &r_indent,
+			std::u32string &r_text);
 };
 
 } // namespace godot

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -110,27 +111,29 @@ String DirAccess::_next_raw() {
 	if (!_listing) {
 		return String();
 	}
-	struct dirent *entry = readdir(static_cast<DIR *>(_listing));
-	if (!entry) {
-		list_dir_end();
-		return String();
+	// Names that the listing skips are dropped before they become strings.
+	for (struct dirent *entry = readdir(static_cast<DIR *>(_listing)); entry; entry = readdir(static_cast<DIR *>(_listing))) {
+		const char *raw = entry->d_name;
+		const bool navigational = std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0;
+		const bool hidden = !navigational && raw[0] == '.';
+		if ((navigational && !_include_navigational) || (hidden && !_include_hidden)) {
+			continue;
+		}
+		String name = String::utf8(raw);
+		if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+			_current_is_dir = is_dir(_current_dir.path_join(name));
+		} else {
+			_current_is_dir = entry->d_type == DT_DIR;
+		}
+		_current_is_hidden = hidden;
+		return name;
 	}
-	String name = String::utf8(entry->d_name);
-	if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-		_current_is_dir = is_dir(_current_dir.path_join(name));
-	} else {
-		_current_is_dir = entry->d_type == DT_DIR;
-	}
-	_current_is_hidden = name != "." && name != ".." && name.begins_with(".");
-	return name;
+	list_dir_end();
+	return String();
 }
 
 String DirAccess::get_next() {
-	String next = _next_raw();
-	while (!next.is_empty() && ((!_include_navigational && (next == "." || next == "..")) || (!_include_hidden && _current_is_hidden))) {
-		next = _next_raw();
-	}
-	return next;
+	return _next_raw();
 }
 
 bool DirAccess::current_is_dir() const {
@@ -149,12 +152,11 @@ PackedStringArray DirAccess::_get_contents(bool p_directories) {
 	if (list_dir_begin() != OK) {
 		return names;
 	}
-	String name = get_next();
-	while (!name.is_empty()) {
+	std::vector<String> &list = names._get_std_w();
+	for (String name = get_next(); !name.is_empty(); name = get_next()) {
 		if (_current_is_dir == p_directories) {
-			names.push_back(name);
+			list.push_back(std::move(name));
 		}
-		name = get_next();
 	}
 	list_dir_end();
 	names.sort();
