@@ -1,0 +1,129 @@
+"""Wall time of the scene tools on a scene of 10,001 nodes (a Node2D root, 100 Node2D, 99 Sprite2D under
+each): get_scene_tree, and a saving update_property beside the editor's own save of the same scene,
+timed inside the editor by an editor script (EditorInterface.save_scene()). Starts an editor (the
+stand-in, or a real Godot with --real) over a project in a temporary folder with the scene open.
+
+python3 bench/scene_bench.py --editor build/bin/godot-standin --library bin/linux/lib....so
+python3 bench/scene_bench.py --real --editor /path/to/godot --library /path/to/real/lib....so
+Run it in a network namespace of its own (tests/e2e/run_isolated.sh) so that port 3571 is free.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GROUPS = 100
+SPRITES = 99
+SCENE = "big.tscn"
+EDITOR_SAVE_SCRIPT = """func run():
+	var start = Time.get_ticks_usec()
+	EditorInterface.save_scene()
+	return Time.get_ticks_usec() - start
+"""
+
+
+def scene_text():
+    lines = ['[gd_scene format=3]', '', '[node name="Root" type="Node2D"]', '']
+    for group in range(GROUPS):
+        lines += ['[node name="Group%03d" type="Node2D" parent="."]' % group, 'position = Vector2(%d, 1)' % (group * 10), '']
+        for sprite in range(SPRITES):
+            lines += ['[node name="Sprite%02d" type="Sprite2D" parent="Group%03d"]' % (sprite, group),
+                      'position = Vector2(%d, %d)' % (sprite, group + 1), '']
+    return "\n".join(lines)
+
+
+def make_project(path, library):
+    os.makedirs(os.path.join(path, "addons", "quorl_mcp", "bin", "linux"))
+    shutil.copy(os.path.join(ROOT, "demo", "addons", "quorl_mcp", "quorl_mcp.gdextension"),
+                os.path.join(path, "addons", "quorl_mcp"))
+    os.symlink(os.path.abspath(library),
+               os.path.join(path, "addons", "quorl_mcp", "bin", "linux", os.path.basename(library)))
+    with open(os.path.join(path, "project.godot"), "w") as out:
+        out.write('config_version=5\n\n[application]\n\nconfig/name="Scene bench"\n')
+    with open(os.path.join(path, SCENE), "w") as out:
+        out.write(scene_text())
+
+
+def call(tool, arguments):
+    body = json.dumps({"name": tool, "arguments": arguments}).encode()
+    request = urllib.request.Request("http://127.0.0.1:3571/tools/call", data=body, method="POST")
+    start = time.perf_counter()
+    with urllib.request.urlopen(request, timeout=900) as reply:
+        payload = json.load(reply)
+    if payload.get("isError"):
+        raise SystemExit("%s failed: %s" % (tool, payload))
+    return (time.perf_counter() - start) * 1000, payload["content"]
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--editor", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--real", action="store_true")
+    parser.add_argument("--calls", type=int, default=5)
+    options = parser.parse_args()
+
+    work = tempfile.mkdtemp()
+    process = None
+    try:
+        project = os.path.join(work, "project")
+        make_project(project, options.library)
+        command = [options.editor, "--editor", "--headless", "--path", project, "res://" + SCENE]
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), HOME=os.path.join(work, "home"))
+        log = open(os.path.join(work, "editor.log"), "w")
+        started = time.perf_counter()
+        process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env)
+        while True:
+            try:
+                if "Group099" in call("get_scene_tree", {})[1]:
+                    break
+            except OSError:
+                pass
+            if process.poll() is not None or time.perf_counter() - started > 900:
+                print(open(os.path.join(work, "editor.log")).read(), file=sys.stderr)
+                raise SystemExit("the editor did not open the scene")
+            time.sleep(0.5)
+        print("%s: %d nodes open after %.1f s" % ("real Godot 4.2" if options.real else "stand-in", 1 + GROUPS * (1 + SPRITES),
+                                                  time.perf_counter() - started))
+        tree = [call("get_scene_tree", {})[0] for _ in range(options.calls)]
+        saving = []
+        own_save = []
+        for index in range(options.calls):
+            arguments = {"node_path": "Group050/Sprite50", "property_path": "position", "value": "Vector2(%d, 7)" % index}
+            saving.append(call("update_property", arguments)[0])
+            answer = call("execute_editor_script", {"code": EDITOR_SAVE_SCRIPT})[1]
+            own_save.append(int(re.search(r"-?\d+", answer).group(0)) / 1000)
+        floor = median(own_save)
+        print("| work | calls | median ms | min ms | max ms | median / the editor's own save |")
+        print("|---|---|---|---|---|---|")
+        print("| the editor's own `save_scene()`, timed inside the editor | %d | %.0f | %.0f | %.0f | 1.00 |" % (
+            options.calls, floor, min(own_save), max(own_save)))
+        print("| saving `update_property` | %d | %.0f | %.0f | %.0f | %.2f |" % (
+            options.calls, median(saving), min(saving), max(saving), median(saving) / floor))
+        print("| `get_scene_tree` | %d | %.0f | %.0f | %.0f | |" % (options.calls, median(tree), min(tree), max(tree)))
+    finally:
+        if process is not None and process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
