@@ -18,25 +18,49 @@ const char *CONTENT_DESCRIPTION = "The whole text of the new file, e.g. \"extend
 const char *NOT_WRITTEN_TEXT = "The file could not be written in full (the disk may be full, or the folder write-protected); "
 							   "nothing was kept: %s";
 const char *CREATED_TEXT = "Script file created.";
+const char *FILE_AS_FOLDER_TEXT = "Nothing was written: %s is a file, not a folder, so it cannot hold %s. Choose a path whose "
+								  "folders are folders.";
+
+// The folders on the way to a path, the deepest first, up to the project's root.
+PackedStringArray parent_folders(const String &p_path) {
+	PackedStringArray folders;
+	for (String folder = p_path.get_base_dir(); !folder.is_empty() && !folder.ends_with("://"); folder = folder.get_base_dir()) {
+		folders.push_back(folder);
+	}
+	return folders;
+}
+
+// The first of the path's folders that is a file, or an empty text.
+String file_in_place_of_folder(const String &p_path) {
+	for (const String &folder : parent_folders(p_path)) {
+		if (FileAccess::file_exists(folder)) {
+			return folder;
+		}
+	}
+	return String();
+}
 
 // The folders on the way to a path that do not exist yet, the deepest first.
 PackedStringArray missing_folders(const String &p_path) {
 	PackedStringArray missing;
-	String folder = p_path.get_base_dir();
-	while (!folder.is_empty() && !folder.ends_with("://") && !DirAccess::dir_exists_absolute(folder)) {
+	for (const String &folder : parent_folders(p_path)) {
+		if (DirAccess::dir_exists_absolute(folder)) {
+			break;
+		}
 		missing.push_back(folder);
-		folder = folder.get_base_dir();
 	}
 	return missing;
 }
 
-// Removes what a failed creation left: the file, then the folders made for it (only while they are empty).
-void remove_created(const String &p_path, const PackedStringArray &p_folders) {
+// Removes what a failed creation left: the file, then the folders this call made (only while they are empty).
+void remove_created(const String &p_path, const PackedStringArray &p_made_folders) {
 	if (FileAccess::file_exists(p_path)) {
 		DirAccess::remove_absolute(p_path);
 	}
-	for (const String &folder : p_folders) {
-		DirAccess::remove_absolute(folder);
+	for (const String &folder : p_made_folders) {
+		if (DirAccess::dir_exists_absolute(folder)) {
+			DirAccess::remove_absolute(folder);
+		}
 	}
 }
 
@@ -65,6 +89,9 @@ Ref<QUORLToolCallResult> QUORLToolCreateScript::execute(const Dictionary &p_argu
 	}
 	if (FileAccess::file_exists(script_path)) {
 		return make_file_exists_error(script_path);
+	}
+	if (const String file = file_in_place_of_folder(script_path); !file.is_empty()) {
+		return make_error_result(vformat(FILE_AS_FOLDER_TEXT, file, script_path));
 	}
 	const PackedStringArray made_folders = missing_folders(script_path);
 	ensure_parent_directory(script_path);

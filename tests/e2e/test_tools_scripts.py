@@ -93,6 +93,19 @@ class ToolsScriptsTest(QuorlTestCase):
         self.assertEqual(answer, "Could not open the file for writing: res://made/deeper/" + too_long)
         self.assertFalse(self.project.file("made").exists())
 
+    def test_paths_through_a_file_fail_and_change_nothing(self):
+        self.ok("open_scene", scene_path="res://main.tscn")
+        kept = {name: self.project.file(name).read_bytes() for name in ("project.godot", "main.tscn", "notes.txt")}
+        for folder, rest in (("res://project.godot", "/x.gd"), ("res://main.tscn", "/deeper/x.gd"), ("res://notes.txt", "/x.gd")):
+            path = folder + rest
+            self.assertEqual(self.error("create_script", script_path=path, content="extends Node\n"),
+                             "Nothing was written: %s is a file, not a folder, so it cannot hold %s. Choose a path "
+                             "whose folders are folders." % (folder, path))
+            self.error("create_scene", scene_path=folder + "/x.tscn", root_node_type="Node", root_node_name="X")
+            self.error("attach_script", node_path="Main", script_path=folder + "/x.gd")
+        self.assertEqual({name: self.project.file(name).read_bytes() for name in kept}, kept)
+        self.assertEqual(self.run_code("func run():\n\treturn EditorInterface.get_edited_scene_root().get_script()"), "<null>")
+
     # ------------------------------------------------------------------ attach
 
     def test_attach_checks_come_before_any_write(self):
