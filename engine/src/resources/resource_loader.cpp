@@ -13,6 +13,7 @@
 #include "resources/resource_format_text.h"
 #include "resources/resource_loader_internal.h"
 #include "resources/texture_import.h"
+#include "variant/string_internal.h"
 #include "variant/text_formats.h"
 
 #include <map>
@@ -93,6 +94,14 @@ Ref<Resource> load_script(const String &p_path, ResourceLoader::CacheMode p_cach
 		r_error = ERR_CANT_OPEN;
 		ERR_FAIL_V_MSG(Ref<Resource>(), String("Cannot open file '") + p_path + String("'."));
 	}
+	// As the engine's script loader: the text ends at the first NUL byte, and a fault in its UTF-8 refuses the file.
+	const PackedByteArray bytes = f->get_buffer(int64_t(f->get_length()));
+	bool faulty = false;
+	const String source(internal::decode_utf8(bytes.ptr(), size_t(bytes.size()), true, &faulty));
+	if (faulty) {
+		r_error = ERR_INVALID_DATA;
+		ERR_FAIL_V_MSG(Ref<Resource>(), String("Script '") + p_path + String("' contains invalid unicode (UTF-8), so it was not loaded. Please ensure that scripts are saved in valid UTF-8 unicode."));
+	}
 	Ref<GDScript> script;
 	if (p_cache_mode == ResourceLoader::CACHE_MODE_REPLACE) {
 		script = internal::ResourceCache::get_ref(p_path);
@@ -100,7 +109,7 @@ Ref<Resource> load_script(const String &p_path, ResourceLoader::CacheMode p_cach
 	if (script.is_null()) {
 		script.instantiate();
 	}
-	script->set_source_code(f->get_as_text());
+	script->set_source_code(source);
 	r_error = OK;
 	return script;
 }

@@ -32,7 +32,7 @@ int hex_value(char32_t c) {
 	return -1;
 }
 
-std::u32string decode_utf8(const uint8_t *p_bytes, size_t p_len, bool p_stop_at_nul) {
+std::u32string decode_utf8(const uint8_t *p_bytes, size_t p_len, bool p_stop_at_nul, bool *r_faulty) {
 	// Godot's reading of UTF-8: a bad leading or continuation byte becomes U+FFFD, overlong forms are
 	// accepted, and a sequence cut short by the end of the text becomes a space. Each fault is reported.
 	static const char32_t replacement = 0xFFFD;
@@ -102,6 +102,9 @@ std::u32string decode_utf8(const uint8_t *p_bytes, size_t p_len, bool p_stop_at_
 	if (skip > 0) {
 		faults.push_back(String("Missing ") + String::num_int64(skip) + String(" UTF-8 continuation byte(s)"));
 		out.push_back(U' ');
+	}
+	if (r_faulty != nullptr) {
+		*r_faulty = !faults.empty();
 	}
 	for (const String &fault : faults) {
 		print_error_text(String::utf8("Unicode parsing error, some characters were replaced with \xEF\xBF\xBD (U+FFFD): ") + fault);

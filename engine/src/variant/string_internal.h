@@ -18,7 +18,8 @@ inline bool is_digit(char32_t c) {
 int hex_value(char32_t c);
 
 // UTF-8 with the engine's handling of bad input: invalid sequences become U+FFFD.
-std::u32string decode_utf8(const uint8_t *p_bytes, size_t p_len, bool p_stop_at_nul);
+// r_faulty (when given) tells whether any fault was reported.
+std::u32string decode_utf8(const uint8_t *p_bytes, size_t p_len, bool p_stop_at_nul, bool *r_faulty = nullptr);
 std::string encode_utf8(const std::u32string &p_text);
 
 // String::num: up to 14 significant digits (or p_decimals after the point), no exponent, trailing zeros dropped.

@@ -1,0 +1,14 @@
+#ifndef QUORL_UTF8_TEXT_H
+#define QUORL_UTF8_TEXT_H
+
+#include <godot_cpp/variant/packed_byte_array.hpp>
+
+namespace godot {
+
+// Whether the bytes are text as scripts are stored: valid UTF-8 (no overlong form, surrogate or code point above
+// U+10FFFF, no sequence cut short) without a NUL byte. A leading byte order mark is valid UTF-8.
+bool is_utf8_text(const PackedByteArray &p_bytes);
+
+} // namespace godot
+
+#endif // QUORL_UTF8_TEXT_H
