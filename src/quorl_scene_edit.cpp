@@ -1,5 +1,6 @@
 #include "quorl_scene_edit.h"
 
+#include "quorl_open_scripts.h"
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
@@ -11,6 +12,13 @@
 #include <godot_cpp/variant/packed_string_array.hpp>
 
 namespace godot {
+
+namespace {
+
+const char *SCRIPTS_ALSO_SAVED_TEXT = "%s The editor's save also wrote the edits that were not yet saved in the script editor "
+									  "to these scripts: %s.";
+
+} // namespace
 
 QUORLSceneEdit QUORLSceneEdit::find_node(const String &p_node_path, MissingNodeWording p_wording) {
 	QUORLSceneEdit edit;
@@ -95,10 +103,15 @@ void QUORLSceneEdit::add_to_scene(Node *p_child, const String &p_name) const {
 }
 
 Ref<QUORLToolCallResult> QUORLSceneEdit::save(const String &p_done_text, const Ref<Resource> &p_changed_resource) const {
+	// The editor's save also writes every script whose script editor holds unsaved edits: the answer names them.
+	const PackedStringArray unsaved_scripts = QUORLOpenScripts::read().get_unsaved_paths();
 	// The editor's save does not tell whether the file was written; the helper reads the file back.
 	const Ref<QUORLToolCallResult> saved = save_edited_scene(p_changed_resource);
 	if (saved->is_error()) {
 		return saved;
+	}
+	if (!unsaved_scripts.is_empty()) {
+		return make_success_result(vformat(SCRIPTS_ALSO_SAVED_TEXT, p_done_text, String(", ").join(unsaved_scripts)));
 	}
 	return make_success_result(p_done_text);
 }

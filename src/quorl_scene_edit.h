@@ -71,7 +71,8 @@ public:
 	void add_to_scene(Node *p_child, const String &p_name) const;
 
 	// Saves the scene and answers p_done_text, or the error that the file does not hold the change. A changed
-	// resource that has a file of its own is written and read back too.
+	// resource that has a file of its own is written and read back too. The editor's save also writes the scripts
+	// with edits not yet saved in the script editor; the answer then names them.
 	Ref<QUORLToolCallResult> save(const String &p_done_text, const Ref<Resource> &p_changed_resource = Ref<Resource>()) const;
 };
 

@@ -1,6 +1,8 @@
 #include "quorl_tool_edit_file.h"
 
+#include "quorl_open_scripts.h"
 #include "quorl_tool_helpers.h"
+#include "quorl_utf8_text.h"
 
 #include <godot_cpp/classes/code_edit.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
@@ -18,16 +20,20 @@ namespace {
 
 const char *TOOL_DESCRIPTION = "Changes a script file by replacing the one occurrence of old_text with new_text (exact, case-sensitive "
 							   "match; include enough surrounding lines to make it unique). The change is made through the editor's "
-							   "script editor, so the editor's text, the loaded script and the file agree afterwards; edits not yet "
-							   "saved in the editor's text of that file are replaced. An existing empty file is filled with new_text "
-							   "instead (old_text is then not used). Use create_script for a new file.";
+							   "script editor, so the editor's text, the loaded script and the file agree afterwards. A script with "
+							   "edits not yet saved in the script editor is refused, so that they are not lost. An existing empty "
+							   "file is filled with new_text instead (old_text is then not used). Files that are not UTF-8 text are "
+							   "refused. Use create_script for a new file.";
 const char *FILE_PATH_DESCRIPTION = "Project path of the file to change, beginning with res:// (e.g. res://player.gd).";
 const char *OLD_TEXT_DESCRIPTION = "The text to replace; it must occur exactly once in the file (line ends included as the file has them).";
 const char *NEW_TEXT_DESCRIPTION = "The text that takes its place (may be empty to delete old_text).";
 const char *NOT_FOUND_TEXT = "old_text does not occur in the file; nothing was changed. Read the file with view_script and copy the text exactly.";
 const char *AMBIGUOUS_TEXT = "old_text occurs more than once in the file; nothing was changed. Include more of the surrounding text so that it occurs once.";
-const char *NOT_A_SCRIPT_TEXT = "This file is not empty and does not load as a script, so it cannot be changed through the script "
-								"editor: %s";
+const char *NOT_A_SCRIPT_TEXT = "This file does not load as a script, so it cannot be changed through the script editor: %s";
+const char *NOT_UTF8_TEXT = "The file was not changed: it is not UTF-8 text (it holds a NUL byte or bytes that are not valid "
+							"UTF-8), and only script text can be changed: %s";
+const char *UNSAVED_EDITS_TEXT = "The file was not changed: the script editor holds edits to %s that are not saved, and this "
+								 "change would discard them. Save or discard them in the editor, then try again.";
 const char *NOT_CURRENT_TEXT = "The file was not changed: after opening it, the script editor's current script is %s, not %s, so the "
 							   "change could not be made through its editor. Open the script in the editor and try again.";
 const char *NO_CODE_EDITOR_TEXT = "The file was not changed: the script editor did not open a text editor for %s, so the change could "
@@ -36,8 +42,6 @@ const char *NOT_SAVED_TEXT = "The file was not changed: saving %s failed (%s); t
 							 "as they were.";
 const char *SAVED_WITHOUT_TEXT_TEXT = "The file was not changed: saving %s failed (the file does not hold the new text); the editor's "
 									  "text and the loaded script were put back as they were.";
-const char *NOT_WRITTEN_TEXT = "The file could not be written in full (the disk may be full, or the file write-protected); it was "
-							   "left empty: %s";
 const char *FILLED_TEXT = "The empty file was filled with the new text.";
 const char *REPLACED_TEXT = "The text was replaced; the script editor, the loaded script and the file hold the new text.";
 
@@ -69,20 +73,31 @@ Ref<QUORLToolCallResult> replace_once(const String &p_text, const String &p_old,
 	return make_success_result(String());
 }
 
-// Opens the file in the script editor (without the keyboard focus), or the error that it is no script.
+// Opens the file in the script editor as its current script (without the keyboard focus), or the error that it is
+// no script.
 Ref<QUORLToolCallResult> open_in_script_editor(const String &p_path) {
 	const Ref<Script> loaded = ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_REUSE);
 	if (loaded.is_null()) {
 		return make_error_result(vformat(NOT_A_SCRIPT_TEXT, p_path));
 	}
-	EditorInterface::get_singleton()->edit_script(loaded, -1, 0, false);
+	QUORLOpenScripts::open_as_current(loaded);
 	refresh_filesystem();
 	return make_success_result(String());
 }
 
+// Null when the script editor holds no unsaved edits of the file; otherwise the error, before anything changes.
+Ref<QUORLToolCallResult> refuse_unsaved_edits(const String &p_path) {
+	const QUORLOpenScripts open = QUORLOpenScripts::read();
+	const int64_t index = open.find(p_path);
+	if (index >= 0 && open.has_unsaved_edits(index)) {
+		return make_error_result(vformat(UNSAVED_EDITS_TEXT, p_path));
+	}
+	return Ref<QUORLToolCallResult>();
+}
+
 // Puts the content into the script editor's text and the loaded script and saves the script; on a failed save both
 // get their text back.
-Ref<QUORLToolCallResult> save_through_editor(const String &p_path, const String &p_content) {
+Ref<QUORLToolCallResult> save_through_editor(const String &p_path, const String &p_content, const String &p_done_text) {
 	CodeEdit *code_edit = nullptr;
 	Ref<Script> script;
 	const Ref<QUORLToolCallResult> found = find_code_edit(p_path, code_edit, script);
@@ -96,7 +111,9 @@ Ref<QUORLToolCallResult> save_through_editor(const String &p_path, const String 
 	const Error error = ResourceSaver::get_singleton()->save(script, p_path, ResourceSaver::FLAG_NONE);
 	// The editor's saves do not always report a failure: the file itself tells.
 	if (error != OK || FileAccess::get_file_as_string(p_path) != p_content) {
+		// The editor held no unsaved edits (they are refused before), so its text is the saved one again.
 		code_edit->set_text(previous_text);
+		code_edit->tag_saved_version();
 		script->set_source_code(previous_source);
 		if (error != OK) {
 			return make_error_result(vformat(NOT_SAVED_TEXT, p_path, UtilityFunctions::error_string(error)));
@@ -104,22 +121,7 @@ Ref<QUORLToolCallResult> save_through_editor(const String &p_path, const String 
 		return make_error_result(vformat(SAVED_WITHOUT_TEXT_TEXT, p_path));
 	}
 	code_edit->tag_saved_version();
-	return make_success_result(REPLACED_TEXT);
-}
-
-Ref<QUORLToolCallResult> fill_empty_file(const String &p_path, const String &p_text) {
-	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::WRITE);
-	if (file.is_null()) {
-		return make_file_write_error(p_path);
-	}
-	file->store_string(p_text);
-	file->close();
-	if (FileAccess::get_file_as_string(p_path) != p_text) {
-		file = FileAccess::open(p_path, FileAccess::WRITE);
-		return make_error_result(vformat(NOT_WRITTEN_TEXT, p_path));
-	}
-	refresh_filesystem();
-	return make_success_result(FILLED_TEXT);
+	return make_success_result(p_done_text);
 }
 
 } // namespace
@@ -154,21 +156,28 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	if (file.is_null()) {
 		return make_file_read_error(path);
 	}
-	const String text = file->get_as_text(false);
+	const PackedByteArray bytes = file->get_buffer(int64_t(file->get_length()));
 	file->close();
-	if (text.is_empty()) {
-		return fill_empty_file(path, new_text);
+	if (!is_utf8_text(bytes)) {
+		return make_error_result(vformat(NOT_UTF8_TEXT, path));
 	}
-	String content;
-	const Ref<QUORLToolCallResult> replaced = replace_once(text, old_text, new_text, content);
-	if (replaced->is_error()) {
-		return replaced;
+	// Only a file without a single byte is empty.
+	const bool fill = bytes.is_empty();
+	String content = new_text;
+	if (!fill) {
+		const Ref<QUORLToolCallResult> replaced = replace_once(bytes.get_string_from_utf8(), old_text, new_text, content);
+		if (replaced->is_error()) {
+			return replaced;
+		}
+	}
+	if (const Ref<QUORLToolCallResult> refused = refuse_unsaved_edits(path); refused.is_valid()) {
+		return refused;
 	}
 	const Ref<QUORLToolCallResult> opened = open_in_script_editor(path);
 	if (opened->is_error()) {
 		return opened;
 	}
-	return save_through_editor(path, content);
+	return save_through_editor(path, content, fill ? FILLED_TEXT : REPLACED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolEditFile)

@@ -1,9 +1,9 @@
 #include "quorl_tool_get_open_scripts.h"
 
+#include "quorl_open_scripts.h"
 #include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
-#include <godot_cpp/classes/script.hpp>
 #include <godot_cpp/classes/script_editor.hpp>
 
 namespace godot {
@@ -11,7 +11,7 @@ namespace godot {
 namespace {
 
 const char *TOOL_DESCRIPTION = "Lists the scripts open in the editor's script editor, in its order, with each one's path and "
-							   "current source code (which may hold edits not yet saved to the file).";
+							   "text in the script editor (which may hold edits not yet saved to the file).";
 const char *NO_SCRIPT_EDITOR_TEXT = "The editor has no script editor, so no script is open.";
 const char *NO_OPEN_SCRIPT_TEXT = "No script is open in the script editor.";
 // One open script: its path, then its source as a GDScript code block.
@@ -36,17 +36,13 @@ Ref<QUORLToolCallResult> QUORLToolGetOpenScripts::execute(const Dictionary &) {
 	if (script_editor == nullptr) {
 		return make_success_result(NO_SCRIPT_EDITOR_TEXT);
 	}
-	const TypedArray<Script> scripts = script_editor->get_open_scripts();
-	if (scripts.is_empty()) {
+	const QUORLOpenScripts open = QUORLOpenScripts::read();
+	if (open.size() == 0) {
 		return make_success_result(NO_OPEN_SCRIPT_TEXT);
 	}
 	String text;
-	for (int64_t i = 0; i < scripts.size(); i++) {
-		const Ref<Script> script = scripts[i];
-		if (script.is_null()) {
-			continue;
-		}
-		text += vformat(SCRIPT_ENTRY, script->get_path(), script->get_source_code());
+	for (int64_t i = 0; i < open.size(); i++) {
+		text += vformat(SCRIPT_ENTRY, open.get_script(i)->get_path(), open.get_text(i));
 	}
 	return make_success_result(text);
 }

@@ -1,8 +1,8 @@
 #include "quorl_tool_view_script.h"
 
+#include "quorl_open_scripts.h"
 #include "quorl_tool_helpers.h"
 
-#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/script.hpp>
@@ -45,7 +45,7 @@ Ref<QUORLToolCallResult> QUORLToolViewScript::execute(const Dictionary &p_argume
 	if (script.is_null()) {
 		return make_error_result(vformat(NOT_A_SCRIPT_TEXT, script_path));
 	}
-	EditorInterface::get_singleton()->edit_script(script, -1, 0, false);
+	QUORLOpenScripts::open_as_current(script);
 	return make_success_result(file->get_as_text(false));
 }
 

@@ -1,5 +1,6 @@
 """End to end: the script tools over HTTP, with the files, the script editor and the scene read back."""
 
+import json
 import re
 import unittest
 
@@ -46,6 +47,11 @@ class ToolsScriptsTest(QuorlTestCase):
     def editor_state(self):
         return self.run_code(EDITOR_STATE)
 
+    def set_editor_text(self, text):
+        """Types text into the current script's code editor without saving it."""
+        self.run_code("func run():\n\tEditorInterface.get_script_editor().get_current_editor().get_base_editor().set_text(%s)"
+                      % json.dumps(text))
+
     # ------------------------------------------------------------------ open scripts and view
 
     def test_open_scripts_follow_the_script_editor(self):
@@ -61,6 +67,12 @@ class ToolsScriptsTest(QuorlTestCase):
         self.ok("view_script", script_path="res://player.gd")
         self.assertEqual(self.ok("get_open_scripts").count("=== Script ==="), 2)
         self.assertTrue(self.editor_state().startswith('["res://player.gd", '))
+        # The text shown is the script editor's, edits not yet saved included.
+        self.set_editor_text("draft")
+        self.assertEqual(self.ok("get_open_scripts"),
+                         "=== Script ===\nPath: res://other.gd\n```gdscript\nextends Node\n\n```\n\n"
+                         "=== Script ===\nPath: res://player.gd\n```gdscript\ndraft\n```\n\n")
+        self.assertEqual(self.project.read("player.gd"), PLAYER)
 
     def test_view_script_checks_in_order_and_reads_the_disk(self):
         self.assertIn("'player.gd' is not a project path", self.error("view_script", script_path="player.gd"))
@@ -70,7 +82,7 @@ class ToolsScriptsTest(QuorlTestCase):
                          "This file does not load as a script (a .gd file, for example): res://enemy.tscn")
         # Unsaved text in the editor is not what the tool returns: the file is.
         self.ok("view_script", script_path="res://player.gd")
-        self.run_code("func run():\n\tEditorInterface.get_script_editor().get_current_editor().get_base_editor().set_text(\"draft\")")
+        self.set_editor_text("draft")
         self.assertEqual(self.ok("view_script", script_path="res://player.gd"), PLAYER)
         self.assertEqual(self.editor_state(), '["res://player.gd", "draft", "%s", false]' % PLAYER.replace("\n", "\\n").replace("\t", "\\t"))
 
@@ -144,15 +156,13 @@ class ToolsScriptsTest(QuorlTestCase):
 
     # ------------------------------------------------------------------ edit
 
-    def test_edit_fills_an_empty_file_whatever_the_old_text(self):
+    def test_edit_fills_an_empty_file_through_the_script_editor(self):
         self.assertEqual(self.ok("edit_file", file_path="res://empty.gd", old_text="anything", new_text="extends Node\n"),
                          "The empty file was filled with the new text.")
         self.assertEqual(self.project.read("empty.gd"), "extends Node\n")
+        self.assertEqual(self.editor_state(), '["res://empty.gd", "extends Node\\n", "extends Node\\n", true]')
 
     def test_edit_replaces_one_occurrence_through_the_script_editor(self):
-        # A draft in the editor is replaced: the new text comes from the file with the one replacement.
-        self.ok("view_script", script_path="res://player.gd")
-        self.run_code("func run():\n\tEditorInterface.get_script_editor().get_current_editor().get_base_editor().set_text(\"draft\")")
         self.assertEqual(self.ok("edit_file", file_path="res://player.gd", old_text="var speed = 10", new_text="var speed = 25"),
                          "The text was replaced; the script editor, the loaded script and the file hold the new text.")
         expected = PLAYER.replace("10", "25")
@@ -167,6 +177,49 @@ class ToolsScriptsTest(QuorlTestCase):
                          "The text was replaced; the script editor, the loaded script and the file hold the new text.")
         self.assertEqual(self.project.read("player.gd"), PLAYER.replace("var speed = 10", "var speed = 1"))
 
+    def test_edit_makes_the_script_current_when_another_one_is(self):
+        self.project.write("other.gd", "extends Node\n")
+        self.ok("view_script", script_path="res://other.gd")
+        for path, old, new in (("res://player.gd", "var speed = 10", "var speed = 1"), ("res://empty.gd", "", "extends Node\n"),
+                               ("res://player.gd", "var speed = 1", "var speed = 2")):
+            self.ok("view_script", script_path="res://other.gd")
+            self.ok("edit_file", file_path=path, old_text=old, new_text=new)
+            self.assertTrue(self.editor_state().startswith('["%s", ' % path))
+        self.assertEqual(self.project.read("player.gd"), PLAYER.replace("10", "2"))
+
+    def test_edit_refuses_while_the_script_editor_holds_unsaved_edits(self):
+        for path in ("res://player.gd", "res://empty.gd"):
+            self.ok("view_script", script_path=path)
+            self.set_editor_text("draft")
+            kept = self.project.read(path)
+            self.assertEqual(self.error("edit_file", file_path=path, old_text="var speed = 10", new_text="var speed = 1"),
+                             "The file was not changed: the script editor holds edits to %s that are not saved, and this "
+                             "change would discard them. Save or discard them in the editor, then try again." % path)
+            self.assertEqual(self.project.read(path), kept)
+            self.assertTrue(self.editor_state().endswith('"draft", "%s", false]' % kept.replace("\n", "\\n").replace("\t", "\\t")))
+
+    def test_edit_refuses_files_that_are_not_utf8_text(self):
+        glyphs = b"\x00\x01\x00\x00\x00\x0bglyf" + bytes(range(256))
+        files = {
+            "fx/font.ttf": (glyphs, "glyf"),
+            "fx/icon.ico": (b"\x00\x00\x01\x00glyf\x10\x10", "glyf"),
+            "nul.gd": (b"extends Node\n\x00\nvar kept = 1\n", "extends Node"),
+            "latin1.gd": ("extends Node\n# caf\u00e9\nvar x = 1\n".encode("latin-1"), "var x = 1"),
+            "utf16.gd": ("extends Node\nvar x = 1\n".encode("utf-16"), "var x = 1"),
+        }
+        for name, (data, old_text) in files.items():
+            self.project.file(name).parent.mkdir(parents=True, exist_ok=True)
+            self.project.file(name).write_bytes(data)
+        for name, (data, old_text) in files.items():
+            self.assertEqual(self.error("edit_file", file_path="res://" + name, old_text=old_text, new_text="x"),
+                             "The file was not changed: it is not UTF-8 text (it holds a NUL byte or bytes that are not "
+                             "valid UTF-8), and only script text can be changed: res://" + name)
+            self.assertEqual(self.project.file(name).read_bytes(), data)
+        # The editor does not load such scripts either.
+        for name in ("latin1.gd", "utf16.gd"):
+            self.assertEqual(self.error("view_script", script_path="res://" + name),
+                             "This file does not load as a script (a .gd file, for example): res://" + name)
+
     def test_edit_refuses_zero_or_several_occurrences_and_non_scripts(self):
         self.assertIn("does not occur in the file", self.error("edit_file", file_path="res://player.gd", old_text="Speed",
                                                                new_text="x"))
@@ -174,12 +227,23 @@ class ToolsScriptsTest(QuorlTestCase):
                                                           new_text="\n"))
         self.assertEqual(self.project.read("player.gd"), PLAYER)
         self.assertEqual(self.error("edit_file", file_path="res://notes.txt", old_text="not", new_text="now"),
-                         "This file is not empty and does not load as a script, so it cannot be changed through the script "
-                         "editor: res://notes.txt")
+                         "This file does not load as a script, so it cannot be changed through the script editor: "
+                         "res://notes.txt")
         self.assertEqual(self.project.read("notes.txt"), "not a script\n")
         self.assertEqual(self.error("edit_file", file_path="res://gone.gd", old_text="a", new_text="b"),
                          "File not found: res://gone.gd")
         self.assertEqual(self.ok("get_open_scripts"), "No script is open in the script editor.")
+
+    def test_scene_saves_name_the_scripts_with_unsaved_edits_they_write(self):
+        self.ok("open_scene", scene_path="res://main.tscn")
+        self.ok("view_script", script_path="res://player.gd")
+        self.set_editor_text("extends Node2D\n# draft\n")
+        self.assertEqual(self.ok("update_property", node_path="Label", property_path="text", value='"one"'),
+                         "Property set and the scene saved. The editor's save also wrote the edits that were not yet "
+                         "saved in the script editor to these scripts: res://player.gd.")
+        self.assertEqual(self.project.read("player.gd"), "extends Node2D\n# draft\n")
+        self.assertEqual(self.ok("update_property", node_path="Label", property_path="text", value='"two"'),
+                         "Property set and the scene saved.")
 
     # ------------------------------------------------------------------ editor scripts
 

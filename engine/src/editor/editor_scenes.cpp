@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/resource_saver.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>
+#include <godot_cpp/classes/script_editor.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
 #include "core/message_queue.h"
@@ -80,6 +82,16 @@ void run_save_progress_frames() {
 	}
 	for (int i = 0; i < SAVE_PROGRESS_FRAMES; i++) {
 		SceneLoop::iteration(SAVE_PROGRESS_FRAME_DELTA);
+	}
+}
+
+// The editor's save writes the scripts whose script editor holds unsaved edits (the script editor's
+// part of the editor's external data).
+void save_unsaved_scripts() {
+	EditorInterface *editor_interface = EditorInterface::get_singleton();
+	ScriptEditor *script_editor = editor_interface != nullptr ? editor_interface->get_script_editor() : nullptr;
+	if (script_editor != nullptr) {
+		script_editor->_save_unsaved_scripts();
 	}
 }
 
@@ -440,6 +452,7 @@ Error EditorScenes::_save(int p_index, const String &p_path, bool p_with_preview
 		scenes[size_t(p_index)].unsaved = false;
 		write_folding_file(path);
 		save_edited_external_resources();
+		save_unsaved_scripts();
 	} else {
 		ERR_PRINT(String("Error saving scene '") + path + String("' (error ") + String::num_int64(err) + String(")."));
 	}

@@ -5,6 +5,7 @@
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/h_split_container.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
+#include <godot_cpp/classes/resource_saver.hpp>
 #include <godot_cpp/classes/script.hpp>
 #include <godot_cpp/classes/script_editor_base.hpp>
 #include <godot_cpp/classes/tab_container.hpp>
@@ -122,6 +123,10 @@ void ScriptEditor::_edit(const Ref<Script> &p_script, int32_t p_line, int32_t p_
 		_sed->open.push_back({ p_script, editor });
 		_sort_open_scripts();
 		index = _find_open(p_script);
+		// As in the editor, a script opened without the focus does not take the current tab from another script.
+		if (!p_grab_focus && _sed->current >= 0) {
+			return;
+		}
 	}
 	_set_current(index);
 	CodeEdit *code = Object::cast_to<CodeEdit>(_sed->open[size_t(index)].editor->get_base_editor());
@@ -131,6 +136,19 @@ void ScriptEditor::_edit(const Ref<Script> &p_script, int32_t p_line, int32_t p_
 	}
 	if (p_grab_focus && code != nullptr) {
 		code->grab_focus();
+	}
+}
+
+void ScriptEditor::_save_unsaved_scripts() {
+	for (const internal::ScriptEditorData::OpenScript &open : _sed->open) {
+		CodeEdit *code = Object::cast_to<CodeEdit>(open.editor->get_base_editor());
+		if (code == nullptr || code->get_version() == code->get_saved_version() || open.script->get_path().is_empty()) {
+			continue;
+		}
+		open.script->set_source_code(code->get_text());
+		if (ResourceSaver::get_singleton()->save(open.script, open.script->get_path()) == OK) {
+			code->tag_saved_version();
+		}
 	}
 }
 

@@ -176,13 +176,16 @@ TEST_F(GDScriptInEditor, ScriptEditorOpensScriptsInTabsAndKeepsItsTextApart) {
 	ScriptEditorBase *other = Object::cast_to<ScriptEditorBase>(script_editor->get_open_script_editors()[1].operator Object *());
 	EXPECT_EQ(Object::cast_to<CodeEdit>(other->get_base_editor())->get_text(), String("extends Node\n# second\n"));
 
-	// A newly opened script takes its place by file name, letter case aside, and becomes current.
+	// A newly opened script takes its place by file name, letter case aside; opened without the focus, it does not
+	// take the current tab from another script, and going to its tab then makes it current.
 	Ref<Script> early = write_script("Alpha.gd", "extends Node\n");
 	EditorInterface::get_singleton()->edit_script(early, -1, 0, false);
 	open = script_editor->get_open_scripts();
 	ASSERT_EQ(open.size(), 3);
 	EXPECT_EQ(Ref<Script>(open[0]), early);
 	EXPECT_EQ(Ref<Script>(open[1]), first);
+	EXPECT_EQ(script_editor->get_current_script(), first);
+	EditorInterface::get_singleton()->edit_script(early, -1, 0, false);
 	EXPECT_EQ(script_editor->get_current_script(), early);
 	EXPECT_EQ(script_editor->get_open_script_editors()[0].operator Object *(), script_editor->get_current_editor());
 }

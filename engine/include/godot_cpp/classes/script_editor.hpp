@@ -35,8 +35,11 @@ public:
 
 	// Stand-in internals: what the editor keeps about the open scripts.
 	internal::ScriptEditorData &_script_editor_data() const { return *_sed; }
-	// Opens a script in a tab of its own, or goes to its tab when it is open, and makes it current.
+	// Opens a script in a tab of its own, or goes to its tab when it is open, and makes it current (a script opened
+	// without the focus only when no other script is current).
 	void _edit(const Ref<Script> &p_script, int32_t p_line, int32_t p_column, bool p_grab_focus);
+	// Writes the text of every code editor with unsaved edits to its script and file, as a scene save does.
+	void _save_unsaved_scripts();
 
 private:
 	void _build_tree();
