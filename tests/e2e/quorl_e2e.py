@@ -48,6 +48,11 @@ COLLECTOR_NOWHERE = COLLECTOR_HOST + "=127.0.0.1:9"
 # Where the extension keeps its log, inside user://.
 LOG_FILE = "quorl_mcp/quorl_mcp.log"
 
+# Runs a program without root's rights to read and write every file (which root has, in a user namespace
+# over the files it owns there): a file's permission bits then hold for the program as for any user.
+WITHOUT_FILE_OVERRIDE = ["setpriv", "--inh-caps=-dac_override,-dac_read_search",
+                         "--bounding-set=-dac_override,-dac_read_search", "--"]
+
 DEFAULT_TIMEOUT = 30.0
 # The extension's log lines once its server listens, or could not.
 SERVER_LISTENING = "MCP server listening on"
@@ -254,7 +259,7 @@ class Host:
     """One run of the host program over a project. Output goes to files, so nothing blocks on pipes."""
 
     def __init__(self, project, args=(), editor=True, env=None, dump_state=True, ready_file=True,
-                 engine_version=None, features=None, headless=True, program=HOST):
+                 engine_version=None, features=None, headless=True, program=HOST, permission_bits_hold=False):
         self.project = project
         run_id = "%d-%d" % (os.getpid(), Host._counter)
         Host._counter += 1
@@ -274,7 +279,8 @@ class Host:
         self.editor = editor
         self.scene_arg = next((str(a) for a in args if str(a).endswith((".tscn", ".scn"))), None)
 
-        command = [str(program)]
+        command = WITHOUT_FILE_OVERRIDE[:] if permission_bits_hold and os.geteuid() == 0 else []
+        command.append(str(program))
         # A real Godot draws only with a display: a run that needs pictures gets a virtual one
         # (Xvfb, Mesa's software OpenGL) and the Compatibility renderer.
         self.display = None
@@ -483,6 +489,18 @@ class Host:
                 raise AssertionError("host exited before printing %r\n%s" % (text, self.describe()))
             time.sleep(0.02)
         raise AssertionError("%r not printed after %.0f s\n%s" % (text, timeout, self.describe()))
+
+    def wait_for_log(self, text, timeout=DEFAULT_TIMEOUT):
+        """Waits until text (a string or a compiled regex) is in the extension's log, which gets each
+        line just after the line is echoed to the output; returns the log."""
+        deadline = time.monotonic() + timeout
+        while True:
+            log = self.project.read_log()
+            if text.search(log) if hasattr(text, "search") else text in log:
+                return log
+            if time.monotonic() >= deadline:
+                raise AssertionError("%r not in the log after %.0f s\n%s" % (text, timeout, self.describe()))
+            time.sleep(0.02)
 
     def dump(self):
         """The state the host wrote at exit (--standin-dump-state). A real Godot has no such hook: in

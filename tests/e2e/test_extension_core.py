@@ -135,6 +135,20 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(archive.read_text(encoding="utf-8"), "2020-01-02T03:04:05.006 INFO [old] line of an earlier day\n")
         self.assertNotIn("earlier day", log.read_text(encoding="utf-8"))
 
+    def test_plugin_keeps_a_log_that_it_cannot_read(self):
+        # Creating the log anew would empty it: a log that may be written but not read keeps its lines.
+        log = self.project.log_path
+        log.parent.mkdir(parents=True, exist_ok=True)
+        log.write_text("earlier line\n", encoding="utf-8")
+        log.chmod(0o200)
+        try:
+            host = self.run_host("--quit-after", "30", editor=True, permission_bits_hold=True)
+        finally:
+            log.chmod(0o600)
+        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertIn("MCP server listening on 127.0.0.1:3571", host.stdout)
+        self.assertEqual(log.read_text(encoding="utf-8"), "earlier line\n")
+
     def test_sigterm_and_sigint_end_the_editor_at_once(self):
         # The engine installs no handler for them: the process dies by the signal.
         for stop_signal in (signal.SIGTERM, signal.SIGINT):

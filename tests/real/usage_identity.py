@@ -6,9 +6,8 @@ the stand-in and in the real editor).
 Environment: QUORL_REAL_GODOT (a Godot 4.2 editor binary), GODOT_STANDIN and QUORL_EXTENSION (the
 stand-in host and the extension built against it), QUORL_REAL_EXTENSION (the extension built against
 godot-cpp). Run as python3 tests/real/usage_identity.py: the tests run again in a network namespace of
-their own (loopback only), where no usage event can leave the machine. Run as root, the unreadable
-files are made beforehand, owned by a user that the namespace does not map, so that even its root
-cannot read them.
+their own (loopback only), where no usage event can leave the machine, and without root's rights to
+read and write every file; the unreadable files are made beforehand (as root, owned by another user).
 """
 
 import os
@@ -24,7 +23,8 @@ HERE = Path(__file__).resolve().parent
 E2E = HERE.parent / "e2e"
 sys.path.insert(0, str(E2E))
 
-from quorl_e2e import PORT, Project, only_loopback_network, port_open, post_json, wait_for_port  # noqa: E402
+from quorl_e2e import (PORT, WITHOUT_FILE_OVERRIDE, Project, only_loopback_network, port_open, post_json,  # noqa: E402
+                       wait_for_port)
 from test_usage_events import UUID_V7, CollectorTestCase  # noqa: E402
 
 REAL_GODOT = os.environ.get("QUORL_REAL_GODOT", "")
@@ -149,7 +149,7 @@ class IdentityAcrossEnginesTest(IdentityTestCase):
         self.assertEqual(self.godot_reads(USER_ID_FILE, "another phrase"), "16")
 
 
-@unittest.skipUnless(UNREADABLE_DIR, "needs files that root cannot read (the outer run as root makes them)")
+@unittest.skipUnless(UNREADABLE_DIR, "needs the files that the outer run makes")
 class UnreadableIdentityFileTest(IdentityTestCase):
     def place_unreadable(self, name, project):
         """Moves a prepared unreadable file (a readable identity for its owner) to the user id's place."""
@@ -198,23 +198,27 @@ class UnreadableIdentityFileTest(IdentityTestCase):
 
 
 def make_unreadable_files(folder):
-    """Identity files that only their owner, a user the namespace does not map, may read or write."""
+    """Identity files that the tests inside the namespace cannot read or write: readable for their
+    owner, another user, where this run may give them away; otherwise readable for no one."""
     source = Path(__file__).resolve().parents[1] / "golden" / "encrypted" / "sample.bin"
     for name in ("stand-in.dat", "real.dat"):
         shutil.copy(source, folder / name)
-        os.chown(folder / name, NOBODY, NOBODY)
-        os.chmod(folder / name, 0o600)
+        try:
+            os.chown(folder / name, NOBODY, NOBODY)
+            os.chmod(folder / name, 0o600)
+        except PermissionError:
+            os.chmod(folder / name, 0)
 
 
 def run_inside_namespace():
-    """Runs this file's tests again in a loopback-only network namespace; returns the exit code."""
+    """Runs this file's tests again in a loopback-only network namespace, without root's rights over
+    every file there; returns the exit code."""
     env = dict(os.environ, **{INSIDE: "1"})
     with tempfile.TemporaryDirectory(prefix="quorl-unreadable-") as folder:
-        if os.geteuid() == 0 and Path("/proc/self/uid_map").read_text().split() == ["0", "0", "4294967295"]:
-            make_unreadable_files(Path(folder))
-            env["QUORL_UNREADABLE_DIR"] = folder
-        return subprocess.call([str(E2E / "run_isolated.sh"), sys.executable, str(Path(__file__).resolve())] +
-                               sys.argv[1:], env=env)
+        make_unreadable_files(Path(folder))
+        env["QUORL_UNREADABLE_DIR"] = folder
+        return subprocess.call([str(E2E / "run_isolated.sh")] + WITHOUT_FILE_OVERRIDE +
+                               [sys.executable, str(Path(__file__).resolve())] + sys.argv[1:], env=env)
 
 
 if __name__ == "__main__":
