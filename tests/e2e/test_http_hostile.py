@@ -15,6 +15,8 @@ from quorl_e2e import PORT, QuorlTestCase, Response, http_request, post_json, se
 # about every 7 ms; the margin is for slow machines and sanitizer builds).
 PROMPT_SECONDS = 2.0
 LOG_ENTRY = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} (INFO|ERROR) \[[^\]]*\] ")
+# The line that says a client that read nothing was dropped at the reply deadline.
+DROPPED_LINE = re.compile(r"Client \d+ dropped: it took \d+ of the \d+ bytes of its reply in 10 seconds")
 
 
 def timed_health():
@@ -61,13 +63,13 @@ class HostileClientsTest(QuorlTestCase):
         self.assertEqual((response.status, response.text), (200, "OK"))
         self.assertLess(elapsed, PROMPT_SECONDS)
 
-    def wait_for_log(self, text, timeout):
+    def wait_for_log(self, pattern, timeout):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if text in self.project.read_log():
+            if pattern.search(self.project.read_log()):
                 return
             time.sleep(0.1)
-        self.fail("not in the log after %.0f s: %s" % (timeout, text))
+        self.fail("not in the log after %.0f s: %s" % (timeout, pattern.pattern))
 
     def test_a_reply_that_is_not_read_stalls_nobody(self):
         self.start_server()
@@ -87,9 +89,8 @@ class HostileClientsTest(QuorlTestCase):
             self.assert_health_prompt()
         # The client that never reads is kept for the reply deadline, then dropped, and that is logged.
         self.assertNotIn("dropped: it took", self.project.read_log())
-        self.wait_for_log("dropped: it took", 20)
+        self.wait_for_log(DROPPED_LINE, 20)
         self.assertGreater(time.monotonic() - reply_started, 8)
-        self.assertRegex(self.project.read_log(), r"Client \d+ dropped: it took \d+ of the \d+ bytes of its reply in 10 seconds")
         received = read_until_closed(stalled, 10)
         self.assertLess(len(received), 8 << 20)
 

@@ -84,10 +84,8 @@ class HTTPServerTest(QuorlTestCase):
         holder.bind(("127.0.0.1", PORT))
         holder.listen(1)
         host = self.start_editor()
-        host.wait_for_output("already in use")
-        self.assertIn("port 3571 is already in use", host.output)
-        log = self.project.read_log()
-        self.assertIn("port 3571 is already in use", log)
+        host.wait_for_output("port 3571 is already in use")
+        log = host.wait_for_log("port 3571 is already in use")
         self.assertNotIn("MCP server listening", log)
         # The held port still belongs to its holder: a connection is not answered by the editor.
         holder.settimeout(5)

@@ -149,13 +149,14 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertEqual(sorted(reply), ["isError", "message"])
         self.assertIs(reply["isError"], False)
         self.editor.wait_for_output("MCP client connected: e2e-client")
-        self.assertIn("MCP client connected: e2e-client", self.project.read_log())
+        self.editor.wait_for_log("MCP client connected: e2e-client")
         # The same client again is logged but not shown again; another one is shown.
         post_json("/initialize", {"name": "e2e-client", "version": "1.2"})
         post_json("/initialize", {"name": "other-client"})
         self.editor.wait_for_output("MCP client connected: other-client")
+        log = self.editor.wait_for_log("MCP client connected: other-client")
         self.assertEqual(self.editor.output.count("MCP client connected: e2e-client"), 1)
-        self.assertEqual(self.project.read_log().count("MCP client connected: e2e-client"), 2)
+        self.assertEqual(log.count("MCP client connected: e2e-client"), 2)
 
         self.assertIs(post_json("/initialize", {"version": "1.2"})[1]["isError"], False)
         refused = http_request("POST", "/initialize", body="[\"not an object\"]").json()

@@ -19,6 +19,9 @@ texture = ExtResource("1_tex")
 MISSING_TEXTURE = "  - _load: Resource file not found: res://missing.png (expected type: Texture2D)"
 MISSING_DEPENDENCY = ("  - _parse_ext_resource: res://main.tscn:6 - Parse Error: [ext_resource] referenced "
                       "non-existent resource at: res://missing.png")
+OUTPUT_HEADING = "=== Last lines of the Output panel ==="
+# How long a game started from the editor (a new process, on a busy machine) may take to report.
+GAME_TIMEOUT = 120.0
 
 
 class GameErrorsTest(QuorlTestCase):
@@ -29,26 +32,27 @@ class GameErrorsTest(QuorlTestCase):
         self.start_editor(headless=False)
         wait_for_port()
 
-    def wait_for(self, text, **arguments):
-        deadline = time.time() + 20
+    def wait_for(self, *texts, debugger_only=False):
+        """Asks for the errors until the answer (or its debugger's part) holds every text (the game's
+        lines arrive one by one); returns the whole answer."""
+        deadline = time.monotonic() + GAME_TIMEOUT
         answer = ""
-        while time.time() < deadline:
-            answer = self.ok("get_godot_errors", **arguments)
-            if text in answer:
+        while time.monotonic() < deadline:
+            answer = self.ok("get_godot_errors")
+            searched = answer.split(OUTPUT_HEADING)[0] if debugger_only else answer
+            if all(text in searched for text in texts):
                 return answer
             time.sleep(0.2)
-        self.fail("%r never appeared in:\n%s" % (text, answer))
+        self.fail("%r never all appeared in:\n%s" % (texts, answer))
 
     def test_game_errors_reach_the_debugger_panel(self):
         # The editor opens the main scene at start and prints its broken dependency itself.
         self.ok("clear_output_logs")
         self.assertIn("=== Debugger: Session 1 ===\n(nothing to show)", self.ok("get_godot_errors"))
         self.ok("play_scene", mode="main")
-        answer = self.wait_for("Errors and warnings of the running game:")
+        answer = self.wait_for(MISSING_TEXTURE, MISSING_DEPENDENCY, debugger_only=True)
         self.assertIn("=== Debugger: Session 1 ===\n\nErrors and warnings of the running game:\n", answer)
-        self.assertIn(MISSING_TEXTURE, answer)
-        self.assertIn(MISSING_DEPENDENCY, answer)
-        self.assertNotIn(MISSING_TEXTURE, answer.split("=== Last lines of the Output panel ===")[1])
+        self.assertNotIn(MISSING_TEXTURE, answer.split(OUTPUT_HEADING)[1])
 
         self.ok("stop_running_scene")
         answer = self.wait_for("--- Debugging process stopped ---")

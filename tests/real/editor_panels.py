@@ -7,6 +7,7 @@ Run it in a network namespace of its own (tests/e2e/run_isolated.sh): port 3571 
 
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -91,6 +92,9 @@ def write(path, text):
         out.write(text)
 
 
+CLEARED_OUTPUT = "=== Last lines of the Output panel ===\n\n=== End of the Output panel ==="
+
+
 def call(tool, **arguments):
     body = json.dumps({"name": tool, "arguments": arguments}).encode()
     request = urllib.request.Request("http://127.0.0.1:3571/tools/call", data=body, method="POST")
@@ -98,7 +102,13 @@ def call(tool, **arguments):
         return json.load(reply)
 
 
-def wait(condition, what, seconds=60):
+def errors_holding(*texts, **arguments):
+    """The errors tool's answer when it holds every text, else None."""
+    errors = call("get_godot_errors", **arguments)["content"]
+    return errors if all(text in errors for text in texts) else None
+
+
+def wait(condition, what, seconds=120):
     deadline = time.time() + seconds
     while time.time() < deadline:
         value = condition()
@@ -132,13 +142,9 @@ def main():
 
         log_path = os.path.join(work, "editor.log")
         env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_DATA_HOME=os.path.join(work, "data"))
-        # A game started from the editor needs a display: Xvfb when there is one, else no game part.
-        display = shutil.which("xvfb-run") is not None
-        command = [godot, "--editor", "--path", project]
-        if display:
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1600x900x24"] + command + ["--rendering-driver", "opengl3"]
-        else:
-            command.insert(1, "--headless")
+        # A game started from the editor needs a display: Xvfb's.
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1600x900x24", godot, "--editor", "--path", project,
+                   "--rendering-driver", "opengl3"]
         editor = subprocess.Popen(command, start_new_session=True,
                                   stdout=open(log_path, "w"), stderr=subprocess.STDOUT, env=env)
 
@@ -149,7 +155,7 @@ def main():
                 return False
 
         wait(healthy, "the server")
-        wait(lambda: "CHECK: dock" in open(log_path).read(), "the check plugin")
+        wait(lambda: re.search(r"CHECK: dock (found|missing)\n", open(log_path).read()), "the check plugin")
         check("CHECK: dock found" in open(log_path).read(), "the dock is not in the editor")
         # The button's caption follows the server at every change, a start that failed included.
         for step, state in (("started", "Stop server | Running"), ("stopped", "Start server | Stopped"),
@@ -158,15 +164,12 @@ def main():
         wait(healthy, "the server after the dock's presses")
 
         # The check plugin's line is in the Output panel.
-        errors = call("get_godot_errors", line_count=5)["content"]
+        errors = wait(lambda: errors_holding("CHECK: dock found\n", line_count=5), "the check in the Output panel")
         check("=== Debugger: Session 1 ===" in errors, "no debugger part:\n" + errors)
         check("CHECK: dock found\n=== End of the Output panel ===" in errors, "no output part:\n" + errors)
 
         check(call("clear_output_logs")["isError"] is False, "clear failed")
-        time.sleep(0.5)
-        errors = call("get_godot_errors")["content"]
-        check("=== Last lines of the Output panel ===\n\n=== End of the Output panel ===" in errors,
-              "the Output panel was not cleared:\n" + errors)
+        errors = wait(lambda: errors_holding(CLEARED_OUTPUT), "the Output panel cleared")
 
         tree = call("get_filesystem_tree", excluded_directories=["res://addons"])["content"]
         # The left-out addons folder was the last entry: no entry carries the last connector.
@@ -174,14 +177,9 @@ def main():
         found = call("search_files", query="gmae")["content"]
         check("- res://game.gd\n" in found, "search:\n" + found)
 
-        if not display:
-            print("No xvfb-run: the game part is left out.")
-            return
         call("play_scene", mode="main")
-        errors = wait(lambda: (lambda text: text if "GAME: boom" in text else None)(call("get_godot_errors")["content"]),
-                      "the game's error")
+        errors = wait(lambda: errors_holding("GAME: boom", "GAME: hello"), "the game's error and print")
         check("  - game.gd:5 @ _ready(): GAME: boom\n" in errors, "game error:\n" + errors)
-        check("GAME: hello" in errors, "game print:\n" + errors)
         call("stop_running_scene")
     except AssertionError as error:
         failures.append(str(error))

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
+#include <string>
 
 using namespace godot;
 using io_test::golden_row;
@@ -102,12 +104,20 @@ TEST(IoOs, LocaleFromLang) {
 }
 
 TEST(IoOs, UniqueIdIsMachineIdWhenPresent) {
-	String id = OS::get_singleton()->get_unique_id();
-	if (id.is_empty()) {
-		GTEST_SKIP() << "no machine id on this system";
+	// systemd's machine id, else D-Bus's; a minimal system (a bare chroot) may have neither.
+	std::string machine_id;
+	for (const char *path : { "/etc/machine-id", "/var/lib/dbus/machine-id" }) {
+		std::ifstream file(path);
+		if (std::getline(file, machine_id) && !machine_id.empty()) {
+			break;
+		}
 	}
-	EXPECT_EQ(id.length(), 32);
-	EXPECT_TRUE(id.is_valid_hex_number());
+	String id = OS::get_singleton()->get_unique_id();
+	EXPECT_EQ(std::string(id.utf8().get_data()), machine_id);
+	if (!machine_id.empty()) {
+		EXPECT_EQ(id.length(), 32);
+		EXPECT_TRUE(id.is_valid_hex_number());
+	}
 }
 
 TEST(IoOs, FoldersFollowHomeAndXdg) {

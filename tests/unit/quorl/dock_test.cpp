@@ -181,9 +181,7 @@ TEST_F(DockTest, DockSitsInTheBottomPanelAndShowsTheServerState) {
 }
 
 TEST_F(DockTest, ButtonCaptionFollowsTheServerAtEveryChange) {
-	if (!plugin->mcp_server->is_listening()) {
-		GTEST_SKIP() << "port 3571 is taken by another test process";
-	}
+	ASSERT_TRUE(plugin->mcp_server->is_listening()) << "port 3571 is taken: the test runs beside another that binds it";
 	auto expect_state = [&](bool p_listening, const char *p_step) {
 		SCOPED_TRACE(p_step);
 		EXPECT_EQ(plugin->mcp_server->is_listening(), p_listening);
