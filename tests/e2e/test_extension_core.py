@@ -6,7 +6,8 @@ import subprocess
 import time
 import unittest
 
-from quorl_e2e import ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, REAL_GODOT, QuorlTestCase, standin_only
+from quorl_e2e import (ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, PORT, REAL_GODOT, QuorlTestCase, post_json, standin_only,
+                       wait_for_port)
 
 GDEXTENSION_RES = "res://" + GDEXTENSION_FILE
 
@@ -141,12 +142,16 @@ class ExtensionCoreTest(QuorlTestCase):
         log.parent.mkdir(parents=True, exist_ok=True)
         log.write_text("earlier line\n", encoding="utf-8")
         log.chmod(0o200)
+        host = self.host(editor=True, permission_bits_hold=True).start()
         try:
-            host = self.run_host("--quit-after", "30", editor=True, permission_bits_hold=True)
+            host.wait_ready()
+            wait_for_port(PORT)
+            # A line for the log, echoed to the output just before the log is opened.
+            post_json("/initialize", {"name": "log-check"})
+            host.wait_for_output("MCP client connected: log-check")
+            host.stop()
         finally:
             log.chmod(0o600)
-        self.assertEqual(host.returncode, 0, host.describe())
-        self.assertIn("MCP server listening on 127.0.0.1:3571", host.stdout)
         self.assertEqual(log.read_text(encoding="utf-8"), "earlier line\n")
 
     def test_sigterm_and_sigint_end_the_editor_at_once(self):

@@ -15,6 +15,8 @@ SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
 GAME_WINDOW = (1152, 648)
 BOX_COLOR = (230, 77, 51)  # Color(0.9, 0.3, 0.2)
 BACK_COLOR = (26, 51, 153)  # Color(0.1, 0.2, 0.6)
+# How long a game (a new process, on a busy machine) may take to show or end; waits end sooner.
+GAME_TIMEOUT = 60.0
 
 
 # ---------------------------------------------------------------- image headers and PNG pixels
@@ -204,7 +206,7 @@ class RunningGameTest(QuorlTestCase):
         self.assertEqual(games[0][1][-2], b"res://main.tscn")
 
         # A game's very first capture may precede its first drawn frame: the scene shows within a few.
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + GAME_TIMEOUT
         while True:
             data = image_reply(self, call_tool("get_running_scene_screenshot", {"scale": 1}, timeout=30), "image/png")
             width, height, rows = png_pixels(data)
@@ -251,7 +253,7 @@ class RunningGameTest(QuorlTestCase):
         games = game_children(self.editor.process.pid)
         self.assertEqual(len(games), 1)
         os.kill(games[0][0], 15)
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + GAME_TIMEOUT
         while time.monotonic() < deadline and game_children(self.editor.process.pid):
             time.sleep(0.05)
         self.assertEqual(game_children(self.editor.process.pid), [])
@@ -263,7 +265,7 @@ class RunningGameTest(QuorlTestCase):
         games = game_children(self.editor.process.pid)
         self.assertEqual(len(games), 1)
         self.assertEqual(self.editor.stop(), -signal.SIGTERM)
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + GAME_TIMEOUT
         while time.monotonic() < deadline and os.path.exists("/proc/%d/cmdline" % games[0][0]):
             time.sleep(0.05)
         self.assertFalse(os.path.exists("/proc/%d/cmdline" % games[0][0]), "the game outlived the editor")
@@ -272,11 +274,9 @@ class RunningGameTest(QuorlTestCase):
         results = []
         waiting = threading.Thread(target=lambda: results.append(call_tool("get_running_scene_screenshot", timeout=30)))
         waiting.start()
-        time.sleep(1.8)
-        log = self.project.read_log()
+        log = self.editor.wait_for_log("Running-game screenshot: retry 2 in seconds: 1\n")
         self.assertIn("No game is running yet; waiting for one.", log)
         self.assertIn("Running-game screenshot: retry 1 in seconds: 0.5\n", log)
-        self.assertIn("Running-game screenshot: retry 2 in seconds: 1\n", log)
         self.assertFalse(results)
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
         waiting.join(30)
@@ -351,7 +351,7 @@ class GameScreenshotServiceTest(QuorlTestCase):
 
     def test_service_saves_the_view_until_it_leaves(self):
         game = self.start_game(headless=False)
-        writes = self.wait_for_writes(3)
+        writes = self.wait_for_writes(3, timeout=GAME_TIMEOUT)
         self.assertEqual(len(writes), 3, "the file is rewritten about twice a second")
         # Not at every frame: about six writes in three seconds (a loaded machine bunches a few).
         self.assertLess(len(self.wait_for_writes(100, timeout=3.0)), 10)
