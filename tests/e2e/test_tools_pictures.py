@@ -9,7 +9,7 @@ import time
 import unittest
 import zlib
 
-from quorl_e2e import QuorlTestCase, call_tool, standin_only, wait_for_port
+from quorl_e2e import QuorlTestCase, call_tool, stand_in_differs, standin_only, wait_for_port
 
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
 GAME_WINDOW = (1152, 648)
@@ -247,6 +247,7 @@ class RunningGameTest(QuorlTestCase):
         second = game_children(self.editor.process.pid)
         self.assertEqual([argv[-2] for _, argv in second], [b"res://main.tscn"])
 
+    @stand_in_differs("a real editor stops playing once the game's debugger session ends (within a second)")
     def test_game_ending_by_itself_plays_until_stopped(self):
         # The editor does not notice a game that ended by itself: it is stopped like a running one.
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
