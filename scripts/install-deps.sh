@@ -32,6 +32,16 @@ xauth
 libgl1-mesa-dri
 libglx-mesa0
 g++-mingw-w64-x86-64-posix
+wine
+wine64
+libgl1
+libxrender1
+libxrandr2
+libxi6
+libxcursor1
+libxinerama1
+libxcomposite1
+libxxf86vm1
 "
 
 missing=""

@@ -19,6 +19,9 @@ const char *SCENE_ENDINGS[] = { ".tscn", ".scn", ".escn" };
 const char *NOT_SCENE_TEXT = "Only scene files can be deleted with this tool: the path must end in .tscn, .scn or .escn.";
 const char *REMOVE_FAILED_TEXT = "Could not delete the scene file %s: %s. The file is still there; check that it and its folder are "
 								 "writable, then try again.";
+// Windows marks a file for deletion and removes it once no program holds it open; a removal can be
+// reported done while the file stays.
+const char *STILL_THERE_TEXT = "the removal was reported done, but the file remains";
 const char *DELETED_TEXT = "Scene file deleted.";
 const char *OPEN_IN_EDITOR_TEXT = "The scene %s is open in the editor, which would write its tab back to the file at its next save or "
 								  "run, so it was not deleted. Close its tab in the editor first (the tab's close button, or Scene > "
@@ -67,6 +70,9 @@ Ref<QUORLToolCallResult> QUORLToolDeleteScene::execute(const Dictionary &p_argum
 	const Error remove_error = DirAccess::remove_absolute(scene_path);
 	if (remove_error != OK) {
 		return make_error_result(vformat(REMOVE_FAILED_TEXT, scene_path, UtilityFunctions::error_string(remove_error)));
+	}
+	if (FileAccess::file_exists(scene_path)) {
+		return make_error_result(vformat(REMOVE_FAILED_TEXT, scene_path, STILL_THERE_TEXT));
 	}
 	refresh_filesystem();
 	return make_success_result(DELETED_TEXT);

@@ -3,16 +3,21 @@
 Environment:
   GODOT_STANDIN    the host program (default: <repo>/build/bin/godot-standin)
   QUORL_GODOT      a real Godot 4.2 editor binary: when set, it is the host in place of the stand-in
-                   (the real-engine lane)
+                   (the real-engine lane); a Windows editor (.exe) runs under Wine (the Windows lane)
   QUORL_EXTENSION  the built extension library (default: <repo>/bin/linux/<library>.so); in the
                    real-engine lane, the library built against the real godot-cpp
   QUORL_REPO       the source tree (default: two folders above this file)
   QUORL_KEEP_TMP   when set, temporary projects are kept (their paths are printed)
+  QUORL_WINE_TEMPLATE  the Windows lane's template Wine prefix, made on first use (default:
+                   <repo>/build/wine-prefix); every project gets a copy of its own
 
 Only the host's command line, files and loopback HTTP are used, so the same tests drive a real
 Godot binary. The stand-in's test hooks (the options named --standin-*, GODOT_STANDIN_VERSION,
 GODOT_STANDIN_FEATURES) do not exist there: tests that need one are marked with standin_only and
 skipped in the real-engine lane.
+
+Under Wine, the editor sees the project on drive Z:, keeps user:// in the project's Wine prefix, and
+starts its games in that prefix; tests that meet a limit of Wine itself are marked with wine_limit.
 """
 
 import configparser
@@ -29,11 +34,24 @@ import time
 import unittest
 from pathlib import Path
 
+from wine_prefix import WINE, WinePrefix, windows_path
+
 REPO = Path(os.environ.get("QUORL_REPO") or Path(__file__).resolve().parents[2])
 LIBRARY_NAME = "libquorl-mcp-plugin-godot.linux.template_release.x86_64.so"
 REAL_GODOT = os.environ.get("QUORL_GODOT") or None
 HOST = Path(REAL_GODOT or os.environ.get("GODOT_STANDIN") or REPO / "build" / "bin" / "godot-standin")
 EXTENSION = Path(os.environ.get("QUORL_EXTENSION") or REPO / "bin" / "linux" / LIBRARY_NAME)
+# The Windows editor under Wine: the command that runs it, and the library entries it reads.
+WINDOWS = REAL_GODOT is not None and REAL_GODOT.lower().endswith(".exe")
+HOST_COMMAND = [WINE, str(HOST)] if WINDOWS else [str(HOST)]
+LIBRARY_PLATFORM = "windows" if WINDOWS else "linux"
+# The exit code of a run that ends by itself (--quit-after): Godot 4.2 marks success on Linux only; for
+# Windows it keeps its initial failure code.
+QUIT_CODE = 1 if WINDOWS else 0
+# Windows' C runtime buffers stderr when it is a file: the error lines a running editor prints reach
+# the test only when it ends (its Output panel shows them at once).
+STDERR_HELD_BACK = WINDOWS
+WINE_TEMPLATE = Path(os.environ.get("QUORL_WINE_TEMPLATE") or REPO / "build" / "wine-prefix")
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 
 PORT = 3571
@@ -97,6 +115,17 @@ def fails_on_real_engine(fault):
     return unittest.skipIf(REAL_GODOT is not None, "known fault in the real editor: %s" % fault)
 
 
+def wine_limit(limit):
+    """Marks a test that meets a limit of Wine itself, not of Windows (limit says which); the Windows
+    lane skips it."""
+    return unittest.skipIf(WINDOWS, "a limit of Wine, not of Windows: %s" % limit)
+
+
+def host_path(path):
+    """A file's path as the host program sees it."""
+    return windows_path(path) if WINDOWS else str(path)
+
+
 def _safe_dir_name(name):
     name = name.strip()
     for bad in (":", "*", "?", '"', "<", ">", "|", "/", "\\"):
@@ -116,7 +145,8 @@ def _end_with_parent():
         pass
 
 class Project:
-    """A fixture project copied into a temporary folder, with its own user:// (XDG_DATA_HOME)."""
+    """A fixture project copied into a temporary folder, with its own user:// (XDG_DATA_HOME, or
+    under Wine a prefix of its own)."""
 
     def __init__(self, root, fixture="minimal", extension=EXTENSION):
         self.root = Path(root)
@@ -126,6 +156,7 @@ class Project:
         for sub in ("data", "config", "cache"):
             (self.xdg / sub).mkdir(parents=True, exist_ok=True)
         self.extension = Path(extension)
+        self.wine = WinePrefix(self.root / "wine", WINE_TEMPLATE) if WINDOWS else None
         if (self.path / GDEXTENSION_FILE).exists():
             self.link_library()
 
@@ -159,10 +190,16 @@ class Project:
         return match.group(1) if match and self.file(match.group(1)).exists() else None
 
     @property
+    def data_home(self):
+        """The folder under which the engine keeps its data (XDG_DATA_HOME, or under Wine the Roaming
+        application data folder of the project's prefix)."""
+        return self.wine.app_data if self.wine is not None else self.xdg / "data"
+
+    @property
     def user_dir(self):
-        """The project's user:// folder as the engine places it on Linux."""
+        """The project's user:// folder as the engine places it on Linux, or on Windows."""
         name = _safe_dir_name(self.name) or "[unnamed project]"
-        return self.xdg / "data" / "godot" / "app_userdata" / name
+        return self.data_home / ("Godot" if self.wine is not None else "godot") / "app_userdata" / name
 
     @property
     def log_path(self):
@@ -175,10 +212,11 @@ class Project:
     # ---------------------------------------------------------------- the extension configuration
 
     def link_library(self, gdextension=GDEXTENSION_FILE):
-        """Makes every relative Linux library path of the configuration reach the built library."""
+        """Makes every relative library path of the configuration for the host's platform reach the
+        built library."""
         config = self.file(gdextension)
         for key, value in self.gdextension_libraries(gdextension).items():
-            if not key.startswith("linux") or value.startswith("res://") or value.startswith("/"):
+            if not key.startswith(LIBRARY_PLATFORM) or value.startswith("res://") or value.startswith("/"):
                 continue
             target = config.parent / value
             target.parent.mkdir(parents=True, exist_ok=True)
@@ -201,9 +239,10 @@ class Project:
 
     def write_gdextension(self, entry_symbol=ENTRY_SYMBOL, compatibility_minimum="4.2", libraries=None,
                           gdextension=GDEXTENSION_FILE):
-        """Rewrites the extension configuration; libraries default to the built library for Linux."""
+        """Rewrites the extension configuration; libraries default to the built library for the host's
+        platform."""
         if libraries is None:
-            libraries = {"linux.x86_64": str(self.extension)}
+            libraries = {LIBRARY_PLATFORM + ".x86_64": host_path(self.extension)}
         lines = ["[configuration]", ""]
         if entry_symbol is not None:
             lines.append('entry_symbol = "%s"' % entry_symbol)
@@ -218,7 +257,8 @@ class VirtualDisplay:
     """An X server without a screen (Xvfb) for a real Godot that draws; the display is ready once Xvfb
     has written its number."""
 
-    SCREEN = "1600x900x24"
+    SIZE = (1600, 900)
+    SCREEN = "%dx%dx24" % SIZE
 
     def __init__(self):
         self.process = None
@@ -280,7 +320,7 @@ class Host:
         self.scene_arg = next((str(a) for a in args if str(a).endswith((".tscn", ".scn"))), None)
 
         command = WITHOUT_FILE_OVERRIDE[:] if permission_bits_hold and os.geteuid() == 0 else []
-        command.append(str(program))
+        command += list(HOST_COMMAND) if Path(program) == HOST else [str(program)]
         # A real Godot draws only with a display: a run that needs pictures gets a virtual one
         # (Xvfb, Mesa's software OpenGL) and the Compatibility renderer.
         self.display = None
@@ -291,7 +331,7 @@ class Host:
             command += ["--rendering-driver", "opengl3"]
         if editor:
             command.append("--editor")
-        command += ["--path", str(project.path)]
+        command += ["--path", host_path(project.path)]
         if self.dump_path:
             command += ["--standin-dump-state", str(self.dump_path)]
         if self.ready_path:
@@ -315,6 +355,8 @@ class Host:
             self.env["GODOT_STANDIN_FEATURES"] = ",".join(features)
         if env:
             self.env.update(env)
+        if project.wine is not None:
+            self.env = project.wine.environment(self.env)
         self.process = None
         self._stdout_file = None
         self._stderr_file = None
@@ -350,7 +392,9 @@ class Host:
         main scene, is the edited scene (the first run over a project imports it first); a game when
         the engine has printed its banner."""
         if REAL_GODOT is not None and port is None:
-            return self._wait_real_ready(timeout or REAL_START_TIMEOUT)
+            self._wait_real_ready(timeout or REAL_START_TIMEOUT)
+            self._check_traffic_stays_in()
+            return self
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
         while time.monotonic() < deadline:
             if port is not None:
@@ -385,6 +429,27 @@ class Host:
             while time.monotonic() < min(opened, deadline) and "Scene file: %s\n" % scene not in _edited_scene_tree():
                 time.sleep(0.05)
         return self
+
+    def _check_traffic_stays_in(self):
+        """Under Wine the editor's sockets live in its prefix's wineserver: that server must run in this
+        test's network namespace (loopback only), or the editor would listen and post usage events
+        elsewhere."""
+        wine = self.project.wine
+        if wine is None:
+            return
+        # The editor may count as ready before its server runs (the port answers when a test holds it).
+        namespaces = set()
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not namespaces and self.running and time.monotonic() < deadline:
+            namespaces = wine.server_namespaces()
+            time.sleep(0 if namespaces else 0.05)
+        if self.running and not namespaces:
+            raise AssertionError("no wineserver of %s found while the editor runs\n%s" % (wine.path, self.describe()))
+        own = os.readlink("/proc/self/ns/net")
+        if namespaces - {own}:
+            raise AssertionError("the wineserver of %s runs in another network namespace (%s, this test: %s): the "
+                                 "editor's traffic would not stay in\n%s"
+                                 % (wine.path, ", ".join(sorted(namespaces - {own})), own, self.describe()))
 
     def wait_until(self, condition, deadline, what):
         while time.monotonic() < deadline:
@@ -441,14 +506,19 @@ class Host:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
             pass
+        if self.project.wine is not None:
+            self.project.wine.end_server()
         self._close_files()
 
     def _reap_group(self):
-        # Games started by the editor live in the host's session; none may outlive it.
+        # Games started by the editor live in the host's session (under Wine, in its prefix); none may
+        # outlive it.
         try:
             os.killpg(self.process.pid, signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
             pass
+        if self.project.wine is not None:
+            self.project.wine.end_server()
         if self.display is not None:
             self.display.stop()
 
@@ -684,6 +754,18 @@ class QuorlTestCase(unittest.TestCase):
         if wait:
             host.wait_ready()
         return host
+
+    def wait_for_output_panel(self, text, timeout=DEFAULT_TIMEOUT):
+        """Waits until the editor's Output panel shows text (read through the errors tool); returns
+        the panel's last lines."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shown = self.call("get_godot_errors", line_count=200)["content"]
+            if text in shown or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        self.assertIn(text, shown)
+        return shown
 
     def call(self, tool, **arguments):
         """Calls a tool; returns the parsed reply."""

@@ -6,10 +6,13 @@ import subprocess
 import time
 import unittest
 
-from quorl_e2e import (ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, PORT, REAL_GODOT, QuorlTestCase, post_json, standin_only,
-                       wait_for_port)
+from quorl_e2e import (ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, HOST_COMMAND, PORT, QUIT_CODE, REAL_GODOT, WINDOWS,
+                       QuorlTestCase, post_json, standin_only, wait_for_port)
 
 GDEXTENSION_RES = "res://" + GDEXTENSION_FILE
+# Under Wine SIGINT is a console Ctrl+C event: the editor ends at once, with code 0 where Windows gives
+# STATUS_CONTROL_C_EXIT.
+WINE_CTRL_C = "a limit of Wine, not of Windows: SIGINT ends the editor as a console Ctrl+C with code 0"
 
 # The registration order of the scene-level classes; classes that do not exist yet are skipped.
 SCENE_CLASS_ORDER = [
@@ -92,7 +95,7 @@ class ExtensionCoreTest(QuorlTestCase):
 
     def test_editor_loads_registers_and_adds_one_plugin(self):
         host = self.run_host("--quit-after", "30", editor=True)
-        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.returncode, QUIT_CODE, host.describe())
         # The editor's file-system scan records the project's extensions; the plugin's server logs its start.
         self.assertEqual(self.project.read(".godot/extension_list.cfg"), GDEXTENSION_RES + "\n")
         self.assertIn("MCP server listening on 127.0.0.1:3571", self.project.read_log())
@@ -130,7 +133,7 @@ class ExtensionCoreTest(QuorlTestCase):
         day = time.strftime("%Y-%m-%d", time.gmtime(yesterday))
 
         host = self.run_host("--quit-after", "5", editor=True)
-        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.returncode, QUIT_CODE, host.describe())
         archive = log.with_name("%s-%s%s" % (log.stem, day, log.suffix))
         self.assertTrue(archive.exists(), "no archive %s; folder holds %s" % (archive, sorted(os.listdir(log.parent))))
         self.assertEqual(archive.read_text(encoding="utf-8"), "2020-01-02T03:04:05.006 INFO [old] line of an earlier day\n")
@@ -159,14 +162,17 @@ class ExtensionCoreTest(QuorlTestCase):
         for stop_signal in (signal.SIGTERM, signal.SIGINT):
             with self.subTest(signal=stop_signal.name):
                 host = self.start_editor()
-                self.assertEqual(host.stop(stop_signal=stop_signal), -stop_signal, host.describe())
+                code = host.stop(stop_signal=stop_signal)
+                if WINDOWS and stop_signal == signal.SIGINT:
+                    self.skipTest(WINE_CTRL_C)
+                self.assertEqual(code, -stop_signal, host.describe())
 
     # ---------------------------------------------------------------- game
 
     def test_game_has_no_editor_level_and_no_plugin(self):
         self.project.write_extension_list()
         host = self.run_host("--quit-after", "10", editor=False)
-        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.returncode, QUIT_CODE, host.describe())
         dump = host.dump()
         self.assertFalse(dump["editor_hint"])
         library = library_entry(dump)
@@ -183,8 +189,8 @@ class ExtensionCoreTest(QuorlTestCase):
     def test_game_runs_the_scene_given_or_the_main_scene(self):
         cases = [
             # (scene argument, main scene setting kept, exit code, error printed)
-            ("res://main.tscn", True, 0, None),
-            ("main.tscn", True, 0, None),
+            ("res://main.tscn", True, QUIT_CODE, None),
+            ("main.tscn", True, QUIT_CODE, None),
             ("res://missing.tscn", True, 1, "Failed loading scene: res://missing.tscn"),
             (None, False, 255, "Error: Can't run project: no main scene defined in the project.\n"),
         ]
@@ -206,7 +212,7 @@ class ExtensionCoreTest(QuorlTestCase):
         # A list written by the editor names the extensions a game loads; one naming nothing usable loads nothing.
         self.project.write(".godot/extension_list.cfg", "res://addons/missing/missing.gdextension\n")
         host = self.run_host("--quit-after", "3", editor=False)
-        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.returncode, QUIT_CODE, host.describe())
         self.assertEqual(host.dump()["libraries"], [])
         self.assertIn("Error loading extension: res://addons/missing/missing.gdextension", host.stderr)
 
@@ -223,7 +229,7 @@ class ExtensionCoreTest(QuorlTestCase):
             with self.subTest(version=version, minimum=minimum):
                 self.project.write_gdextension(compatibility_minimum=minimum)
                 host = self.run_host("--quit-after", "3", editor=True, engine_version=version)
-                self.assertEqual(host.returncode, 0, host.describe())
+                self.assertEqual(host.returncode, QUIT_CODE, host.describe())
                 for line in expected:
                     self.assertIn(line, host.stderr)
                 self.assertIn("Error loading extension: " + GDEXTENSION_RES, host.stderr)
@@ -251,14 +257,14 @@ class ExtensionCoreTest(QuorlTestCase):
                 self.project.write_gdextension(libraries=libraries)
                 self.project.write_extension_list()
                 host = self.run_host("--quit-after", "2", editor=False, features=["quorl_probe"])
-                self.assertEqual(host.returncode, 0, host.describe())
+                self.assertEqual(host.returncode, QUIT_CODE, host.describe())
                 self.assertEqual(len(host.dump()["libraries"]), 1 if loads else 0, host.describe())
                 if message:
                     self.assertIn(message, host.stderr)
 
     def test_game_without_the_editors_list_loads_no_extension(self):
         host = self.run_host("--quit-after", "3", editor=False)
-        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.returncode, QUIT_CODE, host.describe())
         self.assertNotIn("Error loading extension", host.output)
         self.assertFalse(self.project.log_path.exists(), "the extension ran in a project never opened in the editor")
         self.assertEqual(host.dump()["libraries"], [])
@@ -267,7 +273,7 @@ class ExtensionCoreTest(QuorlTestCase):
         self.project.write_gdextension(entry_symbol="no_such_entry")
         self.project.write_extension_list()
         host = self.run_host("--quit-after", "2", editor=False)
-        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.returncode, QUIT_CODE, host.describe())
         self.assertIn("GDExtension entry point 'no_such_entry' not found in library", host.stderr)
         self.assertEqual(host.dump()["libraries"], [])
 
@@ -279,11 +285,13 @@ class ExtensionCoreTest(QuorlTestCase):
             with self.subTest(version=version):
                 if version and REAL_GODOT:
                     self.skipTest("needs the stand-in's GODOT_STANDIN_VERSION, which a real Godot lacks")
-                env = dict(os.environ)
+                env = dict(os.environ) if self.project.wine is None else self.project.wine.environment()
                 env.pop("GODOT_STANDIN_VERSION", None)
                 if version:
                     env["GODOT_STANDIN_VERSION"] = version
-                result = subprocess.run([str(HOST), "--version"], env=env, capture_output=True, text=True, timeout=30)
+                # Read as text, a Windows console's line ends are the same.
+                result = subprocess.run(HOST_COMMAND + ["--version"], env=env, capture_output=True, text=True,
+                                        timeout=30)
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stdout, expected + "\n")
 
@@ -291,7 +299,7 @@ class ExtensionCoreTest(QuorlTestCase):
         started = time.monotonic()
         host = self.run_host("--quit-after", "100", editor=True)
         elapsed = time.monotonic() - started
-        self.assertEqual(host.returncode, 0, host.describe())
+        self.assertEqual(host.returncode, QUIT_CODE, host.describe())
         self.assertEqual(host.dump()["frames"], 100)
         # About 6.9 ms of sleep per frame.
         self.assertGreater(elapsed, 0.6)

@@ -9,7 +9,8 @@ import socket
 import time
 import unittest
 
-from quorl_e2e import PORT, QuorlTestCase, Response, http_request, post_json, send_raw, tool_call_response, wait_for_port
+from quorl_e2e import (PORT, QuorlTestCase, Response, http_request, post_json, send_raw, tool_call_response, wait_for_port,
+                       wine_limit)
 
 # How long another client may wait for /health while one misbehaves (the editor runs a frame
 # about every 7 ms; the margin is for slow machines and sanitizer builds).
@@ -158,6 +159,8 @@ class HostileClientsTest(QuorlTestCase):
         # Refusals while the server is full are logged once.
         self.assertEqual(self.project.read_log().count("128 open connections"), 1)
 
+    @wine_limit("Wine cannot start a program with 32 file descriptors, and its wineserver, not the editor, "
+                "accepts the connections")
     def test_the_editor_recovers_from_the_file_limit(self):
         """With the process's file limit reached, accepting fails; the editor must not spin on it,
         and must answer again once the clients are gone."""

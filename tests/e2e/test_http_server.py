@@ -4,9 +4,11 @@ concurrency and the log lines."""
 import json
 import socket
 import threading
+import time
 import unittest
 
-from quorl_e2e import PORT, QuorlTestCase, Response, http_request, plugin_version, send_raw, wait_for_port
+from quorl_e2e import (DEFAULT_TIMEOUT, PORT, STDERR_HELD_BACK, QuorlTestCase, Response, http_request, plugin_version,
+                       send_raw, wait_for_port)
 
 VERSION = plugin_version()
 
@@ -84,7 +86,8 @@ class HTTPServerTest(QuorlTestCase):
         holder.bind(("127.0.0.1", PORT))
         holder.listen(1)
         host = self.start_editor()
-        host.wait_for_output("port 3571 is already in use")
+        if not STDERR_HELD_BACK:
+            host.wait_for_output("port 3571 is already in use")
         log = host.wait_for_log("port 3571 is already in use")
         self.assertNotIn("MCP server listening", log)
         # The held port still belongs to its holder: a connection is not answered by the editor.

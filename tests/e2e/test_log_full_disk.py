@@ -3,12 +3,13 @@ back through /proc/<pid>/root), so that the archive copy and log lines run out o
 
 import os
 import re
+import shutil
 import subprocess
 import time
 import unittest
 from pathlib import Path
 
-from quorl_e2e import PORT, QuorlTestCase, http_request, wait_for_port
+from quorl_e2e import PORT, STDERR_HELD_BACK, QuorlTestCase, http_request, wait_for_port
 
 LOG_ENTRY = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} (INFO|ERROR) \[[^\]]*\] ")
 # Mounts a tmpfs over $0, copies the seed $1 into it, then runs the rest of the command line.
@@ -23,10 +24,12 @@ def can_mount_tmpfs():
 @unittest.skipUnless(can_mount_tmpfs(), "needs a mount namespace (unshare -m) to mount a small tmpfs")
 class LogOnAFullDiskTest(QuorlTestCase):
     def start_on_small_disk(self, size, log_content, log_mtime):
+        # The seed holds what the data folder held (under Wine, the editor settings) and the log.
         seed = self.tmp / "seed"
-        data = self.project.xdg / "data"
+        data = self.project.data_home
+        shutil.copytree(data, seed)
         log = seed / self.project.log_path.relative_to(data)
-        log.parent.mkdir(parents=True)
+        log.parent.mkdir(parents=True, exist_ok=True)
         log.write_bytes(log_content)
         os.utime(log, (log_mtime, log_mtime))
         host = self.host(editor=True, env={"QUORL_TMPFS_SIZE": size})
@@ -48,8 +51,11 @@ class LogOnAFullDiskTest(QuorlTestCase):
         # The log kept every line, and no short archive is left to block the next start's retry.
         self.assertEqual(sorted(p.name for p in folder.iterdir() if p.name.startswith("quorl_mcp")), ["quorl_mcp.log"])
         self.assertTrue(log.read_bytes().startswith(old_lines))
-        host.wait_for_output("the log was not archived")
-        self.assertEqual(host.output.count("the log was not archived"), 1)
+        if STDERR_HELD_BACK:
+            shown = self.wait_for_output_panel("the log was not archived")
+        else:
+            shown = host.wait_for_output("the log was not archived")
+        self.assertEqual(shown.count("the log was not archived"), 1)
 
     def test_an_entry_cut_by_a_full_disk_is_followed_by_a_new_line(self):
         host = self.start_on_small_disk("64k", b"", time.time())

@@ -9,7 +9,7 @@ import time
 import unittest
 import zlib
 
-from quorl_e2e import QuorlTestCase, call_tool, stand_in_differs, standin_only, wait_for_port
+from quorl_e2e import WINDOWS, QuorlTestCase, VirtualDisplay, call_tool, stand_in_differs, standin_only, wait_for_port
 
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
 GAME_WINDOW = (1152, 648)
@@ -109,8 +109,10 @@ def image_reply(test, reply, mime_type):
     return base64.b64decode(reply["content"], validate=True)
 
 
-def game_children(pid):
-    """(pid, command line) of the running processes whose parent is pid."""
+def game_children(editor):
+    """(pid, command line) of the games the editor runs: its running child processes, or under Wine,
+    where a started program is no child of the one that started it, the running programs of the
+    editor's prefix started with --remote-debug."""
     children = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -118,10 +120,17 @@ def game_children(pid):
         try:
             with open("/proc/%s/stat" % entry) as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
-            if int(fields[1]) != pid or fields[0] == "Z":
+            if fields[0] == "Z":
+                continue
+            if editor.project.wine is None and int(fields[1]) != editor.process.pid:
+                continue
+            if editor.project.wine is not None and not editor.project.wine.runs(int(entry)):
                 continue
             with open("/proc/%s/cmdline" % entry, "rb") as cmdline:
-                children.append((int(entry), cmdline.read().split(b"\0")))
+                # Wine pads a program's command line with empty arguments.
+                argv = cmdline.read().rstrip(b"\0").split(b"\0") + [b""]
+            if editor.project.wine is None or b"--remote-debug" in argv:
+                children.append((int(entry), argv))
         except (OSError, IndexError, ValueError):
             continue
     return children
@@ -139,8 +148,14 @@ class EditorScreenshotTest(QuorlTestCase):
     def test_formats_and_scales(self):
         data = image_reply(self, call_tool("get_editor_screenshot", {"scale": 1}), "image/png")
         window = image_size(data, "image/png")
-        self.assertEqual(window, (1920, 1080))
-        self.assertEqual(scaled(window, 0.8), (1536, 864))
+        if WINDOWS:
+            # The editor starts maximized: on Windows it fills the screen below its title bar (X11 without
+            # a window manager keeps the size asked for).
+            self.assertEqual(window[0], VirtualDisplay.SIZE[0])
+            self.assertLess(window[1], VirtualDisplay.SIZE[1])
+        else:
+            self.assertEqual(window, (1920, 1080))
+            self.assertEqual(scaled(window, 0.8), (1536, 864))
         cases = [
             ({}, "image/png", 0.8),
             ({"format": "jpg", "scale": 0.5}, "image/jpeg", 0.5),
@@ -200,7 +215,7 @@ class RunningGameTest(QuorlTestCase):
     def test_play_picture_stop(self):
         reply = call_tool("play_scene", {"mode": "main"})
         self.assertEqual(reply, {"content": "Game started (mode: main).", "isError": False, "type": "text"})
-        games = game_children(self.editor.process.pid)
+        games = game_children(self.editor)
         self.assertEqual(len(games), 1)
         self.assertIn(b"--remote-debug", games[0][1])
         self.assertEqual(games[0][1][-2], b"res://main.tscn")
@@ -229,7 +244,7 @@ class RunningGameTest(QuorlTestCase):
 
         reply = call_tool("stop_running_scene")
         self.assertEqual(reply, {"content": "Game stopped.", "isError": False, "type": "text"})
-        self.assertEqual(game_children(self.editor.process.pid), [])
+        self.assertEqual(game_children(self.editor), [])
         reply = call_tool("stop_running_scene")
         self.assertEqual(reply, {"content": "Error: No game is running.", "isError": True, "type": "text"})
 
@@ -240,30 +255,30 @@ class RunningGameTest(QuorlTestCase):
 
         self.assertFalse(call_tool("open_scene", {"scene_path": "res://plain.tscn"})["isError"])
         self.assertEqual(call_tool("play_scene", {"mode": "current"})["content"], "Game started (mode: current).")
-        first = game_children(self.editor.process.pid)
+        first = game_children(self.editor)
         self.assertEqual([argv[-2] for _, argv in first], [b"res://plain.tscn"])
         # A second start replaces the running game.
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
-        second = game_children(self.editor.process.pid)
+        second = game_children(self.editor)
         self.assertEqual([argv[-2] for _, argv in second], [b"res://main.tscn"])
 
     @stand_in_differs("a real editor stops playing once the game's debugger session ends (within a second)")
     def test_game_ending_by_itself_plays_until_stopped(self):
         # The editor does not notice a game that ended by itself: it is stopped like a running one.
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
-        games = game_children(self.editor.process.pid)
+        games = game_children(self.editor)
         self.assertEqual(len(games), 1)
         os.kill(games[0][0], 15)
         deadline = time.monotonic() + GAME_TIMEOUT
-        while time.monotonic() < deadline and game_children(self.editor.process.pid):
+        while time.monotonic() < deadline and game_children(self.editor):
             time.sleep(0.05)
-        self.assertEqual(game_children(self.editor.process.pid), [])
+        self.assertEqual(game_children(self.editor), [])
         self.assertEqual(call_tool("stop_running_scene")["content"], "Game stopped.")
         self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
 
     def test_game_ends_with_the_editor(self):
         self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
-        games = game_children(self.editor.process.pid)
+        games = game_children(self.editor)
         self.assertEqual(len(games), 1)
         self.assertEqual(self.editor.stop(), -signal.SIGTERM)
         deadline = time.monotonic() + GAME_TIMEOUT
@@ -306,7 +321,7 @@ class NoMainSceneTest(QuorlTestCase):
         reply = call_tool("play_scene", {"mode": "main"})
         self.assertTrue(reply["isError"], reply)
         self.assertIn("The project has no main scene", reply["content"])
-        self.assertEqual(game_children(editor.process.pid), [])
+        self.assertEqual(game_children(editor), [])
         self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
 
     def test_a_deleted_main_scene_is_not_run(self):

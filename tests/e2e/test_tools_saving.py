@@ -6,7 +6,7 @@ import os
 import socket
 import unittest
 
-from quorl_e2e import CALL_PATH, Response
+from quorl_e2e import CALL_PATH, Response, wine_limit
 from test_tools_nodes import ToolsNodesCase
 
 NOT_SAVED_TEXT = "the live scene holds the change and the file on disk does not"
@@ -94,6 +94,9 @@ class ConcurrentSavingTest(ToolsNodesCase):
                                         % round_number), 1, text)
 
 
+@wine_limit("the editor's writes are cut short with a file size limit (ulimit -f), which Windows lacks: under it "
+            "Wine's server cannot start, and with the server started first the Windows editor crashes on its own cache "
+            "files before the extension loads")
 class UnwritableFileTest(ToolsNodesCase):
     """The editor runs with a file size limit, as on a disk that is nearly full."""
 

@@ -7,7 +7,7 @@ import struct
 import subprocess
 import unittest
 
-from quorl_e2e import HOST, REPO, QuorlTestCase, wait_for_port
+from quorl_e2e import HOST_COMMAND, REPO, QuorlTestCase, wait_for_port
 
 
 ENEMY_UID = "uid://c8w2tq3x4k5ae"
@@ -383,8 +383,8 @@ class ToolsScenesTest(QuorlTestCase):
         if probe.returncode != 0:
             self.skipTest("no read-only bind mount here: %s" % probe.stderr.decode(errors="replace").strip())
         wrapper = self.tmp / "locked-host.sh"
-        wrapper.write_text('#!/bin/sh\nexec unshare -m sh -c \'%s && shift && exec "$@"\' sh "%s" "%s" "$@"\n'
-                           % (mount, locked, HOST))
+        wrapper.write_text('#!/bin/sh\nexec unshare -m sh -c \'%s && shift && exec "$@"\' sh "%s" %s "$@"\n'
+                           % (mount, locked, " ".join('"%s"' % part for part in HOST_COMMAND)))
         wrapper.chmod(0o755)
         self.start(program=wrapper)
 

@@ -3,6 +3,8 @@ the Output and Debugger panels (a game's errors included), the clear tool, the f
 
 python3 tests/real/editor_panels.py GODOT_EDITOR_BINARY LIBRARY_BUILT_AGAINST_GODOT_CPP
 Run it in a network namespace of its own (tests/e2e/run_isolated.sh): port 3571 must be free.
+A Windows editor (.exe) runs under Wine with the Windows library, in a Wine prefix of its own copied
+from the template prefix QUORL_WINE_TEMPLATE.
 """
 
 import json
@@ -17,6 +19,13 @@ import time
 import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from wine_prefix import WINE, WinePrefix, windows_path  # noqa: E402
+
+LIBRARY_FILES = {
+    "linux": "libquorl-mcp-plugin-godot.linux.template_release.x86_64.so",
+    "windows": "libquorl-mcp-plugin-godot.windows.template_release.x86_64.dll",
+}
 
 PROJECT = """config_version=5
 
@@ -122,6 +131,7 @@ def main():
     godot, library = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp()
     editor = None
+    wine = None
     failures = []
 
     def check(condition, message):
@@ -136,15 +146,20 @@ def main():
         write(os.path.join(project, "game.gd"), GAME_SCRIPT)
         write(os.path.join(project, "main.tscn"), MAIN_SCENE)
         addon = os.path.join(project, "addons", "quorl_mcp")
-        os.makedirs(os.path.join(addon, "bin", "linux"))
+        platform = "windows" if godot.lower().endswith(".exe") else "linux"
+        os.makedirs(os.path.join(addon, "bin", platform))
         shutil.copy(os.path.join(ROOT, "demo", "addons", "quorl_mcp", "quorl_mcp.gdextension"), addon)
-        shutil.copy(library, os.path.join(addon, "bin", "linux", "libquorl-mcp-plugin-godot.linux.template_release.x86_64.so"))
+        shutil.copy(library, os.path.join(addon, "bin", platform, LIBRARY_FILES[platform]))
 
         log_path = os.path.join(work, "editor.log")
         env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_DATA_HOME=os.path.join(work, "data"))
         # A game started from the editor needs a display: Xvfb's.
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1600x900x24", godot, "--editor", "--path", project,
-                   "--rendering-driver", "opengl3"]
+        command = [godot, "--editor", "--path", project]
+        if platform == "windows":
+            wine = WinePrefix(os.path.join(work, "wine"), os.environ["QUORL_WINE_TEMPLATE"])
+            env = wine.environment(env)
+            command = [WINE, godot, "--editor", "--path", windows_path(project)]
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1600x900x24"] + command + ["--rendering-driver", "opengl3"]
         editor = subprocess.Popen(command, start_new_session=True,
                                   stdout=open(log_path, "w"), stderr=subprocess.STDOUT, env=env)
 
@@ -155,6 +170,10 @@ def main():
                 return False
 
         wait(healthy, "the server")
+        if wine is not None:
+            # The editor's sockets are its wineserver's: that server must run in this namespace.
+            own = os.readlink("/proc/self/ns/net")
+            check(wine.server_namespaces() == {own}, "the wineserver runs in another network namespace")
         wait(lambda: re.search(r"CHECK: dock (found|missing)\n", open(log_path).read()), "the check plugin")
         check("CHECK: dock found" in open(log_path).read(), "the dock is not in the editor")
         # The button's caption follows the server at every change, a start that failed included.
@@ -192,6 +211,8 @@ def main():
                 editor.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 os.killpg(editor.pid, signal.SIGKILL)
+        if wine is not None:
+            wine.end_server()
         log_text = open(log_path).read()[-2500:] if os.path.exists(log_path) else ""
         shutil.rmtree(work, ignore_errors=True)
     if failures:
