@@ -337,7 +337,7 @@ class NoMainSceneTest(QuorlTestCase):
         # The editor itself runs no main scene whose file is missing.
         code = "func run():\n\tEditorInterface.play_main_scene()\n\treturn EditorInterface.is_playing_scene()"
         self.assertEqual(call_tool("execute_editor_script", {"code": code})["content"], "Result: false")
-        self.assertEqual(game_children(editor.process.pid), [])
+        self.assertEqual(game_children(editor), [])
         self.assertFalse(self.project.file("main.tscn").exists())
 
 
