@@ -257,8 +257,8 @@ class VirtualDisplay:
     """An X server without a screen (Xvfb) for a real Godot that draws; the display is ready once Xvfb
     has written its number."""
 
-    SIZE = (1600, 900)
-    SCREEN = "%dx%dx24" % SIZE
+    # Windows keeps a window within the screen: there the screen leaves room for a 1920x1080 editor.
+    SCREEN = "2560x1440x24" if WINDOWS else "1600x900x24"
 
     def __init__(self):
         self.process = None
@@ -329,6 +329,10 @@ class Host:
         elif REAL_GODOT is not None:
             self.display = VirtualDisplay()
             command += ["--rendering-driver", "opengl3"]
+            if WINDOWS and editor:
+                # The editor starts maximized unless asked for a window: on Windows it would fill the
+                # screen (X11 without a window manager keeps the size asked for).
+                command.append("--windowed")
         if editor:
             command.append("--editor")
         command += ["--path", host_path(project.path)]

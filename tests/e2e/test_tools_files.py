@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from quorl_e2e import QuorlTestCase, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, post_json, wait_for_port, wine_limit
 
 
 FILES = {
@@ -117,6 +117,8 @@ class ToolsFilesTest(QuorlTestCase):
         # The query is required.
         self.assertIn("query", self.error("search_files"))
 
+    @wine_limit("Wine 8.0 shows a Linux link to a folder as an ordinary folder, where Windows marks a folder link "
+                "as a reparse point, which the engine reports as a link")
     def test_walks_leave_folder_links_alone(self):
         # Made once the editor runs, so that only the tools walk them: two links that lead back up the
         # project (an endless walk when followed) and one to a folder outside it.

@@ -9,7 +9,7 @@ import time
 import unittest
 import zlib
 
-from quorl_e2e import WINDOWS, QuorlTestCase, VirtualDisplay, call_tool, stand_in_differs, standin_only, wait_for_port
+from quorl_e2e import QuorlTestCase, call_tool, stand_in_differs, standin_only, wait_for_port
 
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
 GAME_WINDOW = (1152, 648)
@@ -148,14 +148,8 @@ class EditorScreenshotTest(QuorlTestCase):
     def test_formats_and_scales(self):
         data = image_reply(self, call_tool("get_editor_screenshot", {"scale": 1}), "image/png")
         window = image_size(data, "image/png")
-        if WINDOWS:
-            # The editor starts maximized: on Windows it fills the screen below its title bar (X11 without
-            # a window manager keeps the size asked for).
-            self.assertEqual(window[0], VirtualDisplay.SIZE[0])
-            self.assertLess(window[1], VirtualDisplay.SIZE[1])
-        else:
-            self.assertEqual(window, (1920, 1080))
-            self.assertEqual(scaled(window, 0.8), (1536, 864))
+        self.assertEqual(window, (1920, 1080))
+        self.assertEqual(scaled(window, 0.8), (1536, 864))
         cases = [
             ({}, "image/png", 0.8),
             ({"format": "jpg", "scale": 0.5}, "image/jpeg", 0.5),

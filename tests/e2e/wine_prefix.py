@@ -57,19 +57,28 @@ def _make_template(template):
         if link.is_symlink():
             link.unlink()
             link.mkdir()
-    (template / READY_MARK).write_text("")
+    (template / READY_MARK).write_text(_wine_version())
 
 
-def ensure_template(template):
-    """The template prefix, made on first use; concurrent callers wait for the first."""
+def _wine_version():
+    return subprocess.run([WINE, "--version"], capture_output=True, text=True, timeout=TIMEOUT, check=True).stdout
+
+
+def copy_template(template, path):
+    """Copies the template prefix to path; the template is made on first use and again for another
+    Wine (which would update the prefix's programs in place, in every copy). Concurrent callers wait
+    for each other."""
     template = Path(template)
     template.parent.mkdir(parents=True, exist_ok=True)
+    mark = template / READY_MARK
     with open(str(template) + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if not (template / READY_MARK).exists():
+        if not mark.exists() or mark.read_text() != _wine_version():
             shutil.rmtree(template, ignore_errors=True)
             _make_template(template)
-    return template
+        # The file naming the template's server folder is left out: the copy gets one of its own.
+        shutil.copytree(template, path, symlinks=True, copy_function=_link_or_copy,
+                        ignore=lambda folder, names: ["wineserver", READY_MARK] if Path(folder) == template else [])
 
 
 def _link_or_copy(source, target):
@@ -84,10 +93,7 @@ class WinePrefix:
 
     def __init__(self, path, template):
         self.path = Path(path)
-        template = ensure_template(template)
-        # The file naming the template's server folder is left out: the copy gets one of its own.
-        shutil.copytree(template, self.path, symlinks=True, copy_function=_link_or_copy,
-                        ignore=lambda folder, names: ["wineserver", READY_MARK] if Path(folder) == template else [])
+        copy_template(template, self.path)
         self.user = next(entry.name for entry in (self.path / "drive_c" / "users").iterdir() if entry.name != "Public")
         self.write_editor_settings()
 
