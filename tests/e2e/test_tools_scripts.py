@@ -203,7 +203,8 @@ class ToolsScriptsTest(QuorlTestCase):
         files = {
             "fx/font.ttf": (glyphs, "glyf"),
             "fx/icon.ico": (b"\x00\x00\x01\x00glyf\x10\x10", "glyf"),
-            "nul.gd": (b"extends Node\n\x00\nvar kept = 1\n", "extends Node"),
+            # Not "nul.gd": NUL is a device name on Windows, whatever its extension.
+            "nul_byte.gd": (b"extends Node\n\x00\nvar kept = 1\n", "extends Node"),
             "latin1.gd": ("extends Node\n# caf\u00e9\nvar x = 1\n".encode("latin-1"), "var x = 1"),
             "utf16.gd": ("extends Node\nvar x = 1\n".encode("utf-16"), "var x = 1"),
         }
