@@ -377,8 +377,13 @@ class GameScreenshotServiceTest(QuorlTestCase):
         last = self.screenshot().stat().st_mtime_ns
         time.sleep(1.0)
         self.assertEqual(self.screenshot().stat().st_mtime_ns, last)
-        self.assertEqual(sorted(p.name for p in self.screenshot().parent.iterdir() if "screenshot" in p.name),
-                         ["running_scene_screenshot.png"])
+        # A game killed in the middle of a save may leave its temporary file behind; the picture
+        # itself is only ever replaced whole.
+        names = sorted(p.name for p in self.screenshot().parent.iterdir() if "screenshot" in p.name)
+        self.assertIn(names, (["running_scene_screenshot.png"],
+                              ["running_scene_screenshot.png", "running_scene_screenshot.tmp.png"]))
+        with open(self.screenshot(), "rb") as picture:
+            self.assertEqual(png_pixels(picture.read())[:2], GAME_WINDOW)
 
     @standin_only("GODOT_STANDIN_EXPORT_TEMPLATE (a game run as an export template)")
     def test_exported_game_writes_nothing(self):
