@@ -67,6 +67,9 @@ else
 fi
 
 echo "Installing:$missing"
-$SUDO apt-get update
+# Another apt run (a second build started beside this one) holds the package lock for a while: wait.
+APT_WAIT="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+$SUDO apt-get $APT_WAIT update
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get $APT_WAIT install -y --no-install-recommends $missing
