@@ -1,5 +1,6 @@
 #include "quorl_tool_helpers.h"
 
+#include "quorl_editor_scene_pack.h"
 #include "quorl_real_path.h"
 #include "quorl_saved_file_check.h"
 
@@ -517,6 +518,7 @@ Ref<QUORLToolCallResult> save_edited_scene(const Ref<Resource> &p_changed_resour
 	const bool has_resource_file = p_changed_resource.is_valid() && p_changed_resource->get_path().begins_with(PROJECT_PATH_PREFIX) &&
 			!p_changed_resource->get_path().contains("::");
 	const SavedFile resource_file = has_resource_file ? remember_file(p_changed_resource->get_path()) : SavedFile();
+	const QUORLEditorScenePack editor_pack(path);
 
 	const Error error = editor_interface->save_scene();
 	if (error != OK) {
@@ -527,14 +529,13 @@ Ref<QUORLToolCallResult> save_edited_scene(const Ref<Resource> &p_changed_resour
 	if (root == nullptr || root->get_scene_file_path() != path) {
 		return make_error_result(vformat("The edited scene changed while %s was being saved; check the scene and its file.", path));
 	}
-	Ref<PackedScene> packed;
-	packed.instantiate();
-	const Error pack_error = packed->pack(root);
+	Error pack_error = OK;
+	const Ref<SceneState> packed = editor_pack.get_saved_state(root, pack_error);
 	if (pack_error != OK) {
 		return make_scene_not_saved_error(UtilityFunctions::error_string(pack_error));
 	}
 	const Ref<PackedScene> saved = ResourceLoader::get_singleton()->load(path, String(), ResourceLoader::CACHE_MODE_IGNORE);
-	if (saved.is_null() || !scene_states_match(packed->get_state(), saved->get_state())) {
+	if (saved.is_null() || !scene_states_match(packed, saved->get_state())) {
 		return make_file_lacks_change_error(scene_file);
 	}
 	if (has_resource_file && !resource_file_holds(p_changed_resource)) {

@@ -1,3 +1,5 @@
+#include "quorl_editor_scene_pack.h"
+#include "quorl_saved_file_check.h"
 #include "quorl_scene_edit.h"
 #include "quorl_tool_helpers.h"
 
@@ -9,6 +11,7 @@
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/node2d.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/window.hpp>
@@ -155,6 +158,36 @@ TEST_F(SceneEditTest, AddedChildIsSaved) {
 	const std::string text = resources_test::read_file(project->project / "main.tscn");
 	EXPECT_NE(text.find("[node name=\"Added\" type=\"Node2D\" parent=\"Player\"]"), std::string::npos) << text;
 	EXPECT_EQ(reply(QUORLSceneEdit::find_parent_for("Player", "Added").get_error()), reply(make_child_name_taken_error()));
+}
+
+// The check after a save takes the state that the editor's save packed; with no save, or a save that packed
+// nothing, it packs the live scene itself. The resource that receives the save's pack leaves the cache with it.
+TEST_F(SceneEditTest, SavedStateIsTheSavesOwnPack) {
+	open_main();
+	Node2D *player = Object::cast_to<Node2D>(editor_interface->get_edited_scene_root()->get_node_or_null("Player"));
+	ASSERT_NE(player, nullptr);
+	const String path = "res://main.tscn";
+	Error error = FAILED;
+	{
+		const QUORLEditorScenePack unsaved(path);
+		player->set_position(Vector2(3, 4));
+		const Ref<SceneState> packed = unsaved.get_saved_state(editor_interface->get_edited_scene_root(), error);
+		ASSERT_EQ(error, OK);
+		EXPECT_EQ(packed->get_node_property_value(1, 0), Variant(Vector2(3, 4)));
+	}
+	{
+		const QUORLEditorScenePack saved(path);
+		EXPECT_TRUE(ResourceLoader::get_singleton()->has_cached(path));
+		player->set_position(Vector2(5, 6));
+		ASSERT_EQ(editor_interface->save_scene(), OK);
+		player->set_position(Vector2(7, 8));
+		const Ref<SceneState> packed = saved.get_saved_state(editor_interface->get_edited_scene_root(), error);
+		ASSERT_EQ(error, OK);
+		EXPECT_EQ(packed->get_node_property_value(1, 0), Variant(Vector2(5, 6)));
+		const Ref<PackedScene> file = ResourceLoader::get_singleton()->load(path, String(), ResourceLoader::CACHE_MODE_IGNORE);
+		EXPECT_TRUE(scene_states_match(packed, file->get_state()));
+	}
+	EXPECT_FALSE(ResourceLoader::get_singleton()->has_cached(path));
 }
 
 TEST(SceneEditNodes, InstantiateNodeOfAClass) {
