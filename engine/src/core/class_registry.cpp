@@ -3,15 +3,16 @@
 #include <godot_cpp/classes/editor_plugin_registration.hpp>
 #include <godot_cpp/core/class_db.hpp>
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace godot::internal {
 
 namespace {
 
 struct Registry {
-	std::map<StringName, std::unique_ptr<ClassRecord>> records;
+	// Looked up by name on every property access: hashed by the interned name.
+	std::unordered_map<StringName, std::unique_ptr<ClassRecord>> records;
 	std::vector<ClassRecord *> order;
 };
 

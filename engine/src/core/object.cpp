@@ -6,6 +6,7 @@
 #include "core/class_registry.h"
 #include "core/message_queue.h"
 #include "core/object_data.h"
+#include "core/property_infos.h"
 #include "variant/variant_ops.h"
 
 #include <atomic>
@@ -178,12 +179,13 @@ Variant Object::get(const StringName &p_property) const {
 	if (_getv(p_property, ret)) {
 		return ret;
 	}
-	if (p_property == StringName("script")) {
+	static const StringName script_name("script");
+	static const String metadata_prefix("metadata/");
+	if (p_property == script_name) {
 		return get_script();
 	}
-	String name = p_property;
-	if (name.begins_with("metadata/")) {
-		return get_meta(StringName(name.substr(9)));
+	if (p_property.begins_with(metadata_prefix)) {
+		return get_meta(StringName(String(p_property).substr(9)));
 	}
 	auto it = _od->properties.find(p_property);
 	if (it != _od->properties.end()) {
@@ -247,48 +249,11 @@ Variant Object::get_indexed(const NodePath &p_property_path) const {
 }
 
 TypedArray<Dictionary> Object::get_property_list() const {
+	std::vector<PropertyInfo> infos;
+	internal::get_property_infos(this, infos);
 	TypedArray<Dictionary> list;
-	std::vector<internal::ClassRecord *> chain;
-	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_engine_class_name()); record; record = record->parent) {
-		chain.insert(chain.begin(), record);
-	}
-	// Validators of every class of the chain see every property, base classes first.
-	auto validated = [&chain, this](PropertyInfo p_info) {
-		for (internal::ClassRecord *record : chain) {
-			for (const internal::PropertyValidator &validator : record->property_validators) {
-				validator(this, p_info);
-			}
-		}
-		return p_info;
-	};
-	for (internal::ClassRecord *record : chain) {
-		PropertyInfo category(Variant::NIL, record->name, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_CATEGORY);
-		list.push_back(Dictionary(category));
-		for (const internal::PropertyRecord &property : record->properties) {
-			list.push_back(Dictionary(validated(property.info)));
-		}
-		for (const internal::PropertyListExtender &extender : record->property_list_extenders) {
-			std::vector<PropertyInfo> extra;
-			extender(this, extra);
-			for (const PropertyInfo &info : extra) {
-				list.push_back(Dictionary(validated(info)));
-			}
-		}
-	}
-	// The script slot (scripts themselves do not list one), then the metadata, as the engine lists them.
-	if (!is_class("Script")) {
-		list.push_back(Dictionary(PropertyInfo(Variant::OBJECT, "script", PROPERTY_HINT_RESOURCE_TYPE, "Script", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NEVER_DUPLICATE)));
-	}
-	const internal::ScriptPropertyHooks &hooks = internal::ClassRegistry::get_script_property_hooks();
-	if (hooks.list && _od->script.get_type() == Variant::OBJECT) {
-		std::vector<PropertyInfo> variables;
-		hooks.list(this, variables);
-		for (const PropertyInfo &info : variables) {
-			list.push_back(Dictionary(info));
-		}
-	}
-	for (const auto &entry : _od->meta) {
-		list.push_back(Dictionary(PropertyInfo(entry.second.get_type(), StringName(String("metadata/") + String(entry.first)), PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT)));
+	for (const PropertyInfo &info : infos) {
+		list.push_back(Dictionary(info));
 	}
 	return list;
 }
@@ -720,5 +685,49 @@ MethodInfo::operator Dictionary() const {
 	d["return"] = Dictionary(return_val);
 	return d;
 }
+
+namespace internal {
+
+void get_property_infos(const Object *p_object, std::vector<PropertyInfo> &r_list) {
+	std::vector<ClassRecord *> chain;
+	for (ClassRecord *record = ClassRegistry::get(p_object->_get_engine_class_name()); record; record = record->parent) {
+		chain.insert(chain.begin(), record);
+	}
+	// Validators of every class of the chain see every property, base classes first.
+	auto add_validated = [&chain, &r_list, p_object](const PropertyInfo &p_info) {
+		r_list.push_back(p_info);
+		for (ClassRecord *record : chain) {
+			for (const PropertyValidator &validator : record->property_validators) {
+				validator(p_object, r_list.back());
+			}
+		}
+	};
+	for (ClassRecord *record : chain) {
+		r_list.push_back(PropertyInfo(Variant::NIL, record->name, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_CATEGORY));
+		for (const PropertyRecord &property : record->properties) {
+			add_validated(property.info);
+		}
+		for (const PropertyListExtender &extender : record->property_list_extenders) {
+			std::vector<PropertyInfo> extra;
+			extender(p_object, extra);
+			for (const PropertyInfo &info : extra) {
+				add_validated(info);
+			}
+		}
+	}
+	// The script slot (scripts themselves do not list one), then the metadata, as the engine lists them.
+	if (!p_object->is_class("Script")) {
+		r_list.push_back(PropertyInfo(Variant::OBJECT, "script", PROPERTY_HINT_RESOURCE_TYPE, "Script", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NEVER_DUPLICATE));
+	}
+	const ScriptPropertyHooks &hooks = ClassRegistry::get_script_property_hooks();
+	if (hooks.list && p_object->_data().script.get_type() == Variant::OBJECT) {
+		hooks.list(p_object, r_list);
+	}
+	for (const auto &entry : p_object->_data().meta) {
+		r_list.push_back(PropertyInfo(entry.second.get_type(), StringName(String("metadata/") + String(entry.first)), PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT));
+	}
+}
+
+} // namespace internal
 
 } // namespace godot

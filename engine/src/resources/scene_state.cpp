@@ -9,6 +9,8 @@
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
+#include "core/object_data.h"
+#include "core/property_infos.h"
 #include "resources/class_catalogue.h"
 #include "resources/scene_state_data.h"
 #include "scene/node_data.h"
@@ -96,6 +98,7 @@ struct PackContext {
 	VariantIndex variants;
 	NodeIndex node_map; // saved nodes and their record index
 	NodeIndex nodepath_map; // nodes referred to by path
+	std::vector<PropertyInfo> property_infos; // the listing of the node being parsed, reused node after node
 };
 
 String node_path_key(const NodePath &p_path) {
@@ -152,7 +155,8 @@ std::vector<PackState> get_node_states_stack(const Node *p_node, const Node *p_o
 	return stack;
 }
 
-Variant property_default_from_stack(const Node *p_node, const StringName &p_property, bool &r_valid, const std::vector<PackState> &p_stack) {
+// p_class: the node's class, as get_class names it.
+Variant property_default_from_stack(const Node *p_node, const StringName &p_class, const StringName &p_property, bool &r_valid, const std::vector<PackState> &p_stack) {
 	r_valid = false;
 	for (const PackState &entry : p_stack) {
 		bool found = false;
@@ -171,7 +175,7 @@ Variant property_default_from_stack(const Node *p_node, const StringName &p_prop
 			return value;
 		}
 	}
-	if (ClassCatalogue::get_property_default(StringName(p_node->get_class()), p_property, value)) {
+	if (ClassCatalogue::get_property_default(p_class, p_property, value)) {
 		r_valid = true;
 		return value;
 	}
@@ -238,19 +242,21 @@ Error parse_node(SceneStateData &r_state, Node *p_owner, Node *p_node, int p_par
 		}
 	}
 
-	TypedArray<Dictionary> list = p_node->get_property_list();
-	for (int64_t i = 0; i < list.size(); i++) {
-		Dictionary info = list[i];
-		uint32_t usage = uint32_t(int64_t(info.get("usage", 0)));
+	const StringName class_name = p_node->get_class();
+	std::vector<PropertyInfo> &list = r_context.property_infos;
+	list.clear();
+	get_property_infos(p_node, list);
+	for (const PropertyInfo &info : list) {
+		const uint32_t usage = info.usage;
 		if (!(usage & PROPERTY_USAGE_STORAGE)) {
 			continue;
 		}
 		if (!states_stack.empty() && (usage & PROPERTY_USAGE_NO_INSTANCE_STATE)) {
 			continue;
 		}
-		StringName name = info.get("name", StringName());
-		Variant::Type type = Variant::Type(int64_t(info.get("type", 0)));
-		uint32_t hint = uint32_t(int64_t(info.get("hint", 0)));
+		const StringName &name = info.name;
+		const Variant::Type type = info.type;
+		const uint32_t hint = info.hint;
 		Variant value = p_node->get(name);
 		bool deferred_node_path = false;
 		if (type == Variant::OBJECT && hint == PROPERTY_HINT_NODE_TYPE) {
@@ -266,7 +272,7 @@ Error parse_node(SceneStateData &r_state, Node *p_owner, Node *p_node, int p_par
 		}
 
 		bool valid_default = false;
-		Variant default_value = property_default_from_stack(p_node, name, valid_default, states_stack);
+		Variant default_value = property_default_from_stack(p_node, class_name, name, valid_default, states_stack);
 		if (valid_default && !is_property_value_different(value, default_value)) {
 			continue;
 		}
@@ -360,11 +366,12 @@ Error parse_connections(SceneStateData &r_state, Node *p_owner, Node *p_node, Pa
 		return OK;
 	}
 
-	TypedArray<Dictionary> signals = p_node->get_signal_list();
+	// Only signals with connections add records: the others are not listed.
 	std::vector<StringName> signal_names;
-	for (int64_t i = 0; i < signals.size(); i++) {
-		Dictionary info = signals[i];
-		signal_names.push_back(info.get("name", StringName()));
+	for (const auto &entry : p_node->_data().connections) {
+		if (!entry.second.empty() && p_node->has_signal(entry.first)) {
+			signal_names.push_back(entry.first);
+		}
 	}
 	std::sort(signal_names.begin(), signal_names.end(), [](const StringName &a, const StringName &b) { return String(a) < String(b); });
 
@@ -499,7 +506,7 @@ bool is_property_value_different(const Variant &p_a, const Variant &p_b) {
 
 Variant get_property_default_value(const Node *p_node, const StringName &p_property, bool &r_valid) {
 	std::vector<PackState> stack = get_node_states_stack(p_node, nullptr, nullptr);
-	return property_default_from_stack(p_node, p_property, r_valid, stack);
+	return property_default_from_stack(p_node, StringName(p_node->get_class()), p_property, r_valid, stack);
 }
 
 // ---------------------------------------------------------------- SceneStateData

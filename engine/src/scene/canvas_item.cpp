@@ -5,6 +5,7 @@
 #include <godot_cpp/classes/window.hpp>
 
 #include "scene/node_data.h"
+#include "variant/name_text.h"
 
 namespace godot {
 
@@ -377,7 +378,7 @@ bool CanvasItem::get_use_parent_material() const {
 // ---------------------------------------------------------------- properties by name
 
 bool CanvasItem::_set(const StringName &p_name, const Variant &p_value) {
-	String name = p_name;
+	const internal::NameText name(p_name);
 	if (name == "visible") {
 		set_visible(p_value);
 	} else if (name == "modulate") {
@@ -415,7 +416,7 @@ bool CanvasItem::_set(const StringName &p_name, const Variant &p_value) {
 }
 
 bool CanvasItem::_get(const StringName &p_name, Variant &r_ret) const {
-	String name = p_name;
+	const internal::NameText name(p_name);
 	if (name == "visible") {
 		r_ret = is_visible();
 	} else if (name == "modulate") {

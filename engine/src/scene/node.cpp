@@ -15,6 +15,7 @@
 #include "scene/node_data.h"
 #include "scene/scene_loop.h"
 #include "scene/scene_tree_data.h"
+#include "variant/name_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -1593,7 +1594,7 @@ Node *Node::duplicate(int32_t flags) const {
 // ---------------------------------------------------------------- properties by name
 
 bool Node::_set(const StringName &p_name, const Variant &p_value) {
-	String name = p_name;
+	const internal::NameText name(p_name);
 	if (name == "name") {
 		set_name(p_value);
 	} else if (name == "unique_name_in_owner") {
@@ -1625,7 +1626,7 @@ bool Node::_set(const StringName &p_name, const Variant &p_value) {
 }
 
 bool Node::_get(const StringName &p_name, Variant &r_ret) const {
-	String name = p_name;
+	const internal::NameText name(p_name);
 	if (name == "name") {
 		r_ret = get_name();
 	} else if (name == "unique_name_in_owner") {

@@ -1,5 +1,7 @@
 #include <godot_cpp/classes/node2d.hpp>
 
+#include "variant/name_text.h"
+
 #include <cmath>
 
 namespace godot {
@@ -272,7 +274,7 @@ Transform2D Node2D::get_relative_transform_to_parent(Node *parent) const {
 }
 
 bool Node2D::_set(const StringName &p_name, const Variant &p_value) {
-	String name = p_name;
+	const internal::NameText name(p_name);
 	if (name == "position") {
 		set_position(p_value);
 	} else if (name == "rotation") {
@@ -304,7 +306,7 @@ bool Node2D::_set(const StringName &p_name, const Variant &p_value) {
 }
 
 bool Node2D::_get(const StringName &p_name, Variant &r_ret) const {
-	String name = p_name;
+	const internal::NameText name(p_name);
 	if (name == "position") {
 		r_ret = get_position();
 	} else if (name == "rotation") {

@@ -31,18 +31,21 @@ LoopState &state() {
 	return s;
 }
 
+// The nodes of a branch that take part in this pass, in tree order.
+void collect_processing(Node *p_node, bool p_physics, std::vector<Node *> &r_nodes) {
+	const NodeData &data = p_node->_node_data();
+	if (p_physics ? (data.physics_process || data.physics_process_internal) : (data.process || data.process_internal)) {
+		r_nodes.push_back(p_node);
+	}
+	for (Node *child : data.children) {
+		collect_processing(child, p_physics, r_nodes);
+	}
+}
+
 // Nodes of the tree that take part in this pass, ordered by priority, then tree order.
 std::vector<uint64_t> processing_nodes(SceneTree *p_tree, bool p_physics) {
-	std::vector<Node *> all;
-	collect_branch(p_tree->get_root(), all);
 	std::vector<Node *> nodes;
-	for (Node *node : all) {
-		NodeData &data = node->_node_data();
-		bool wanted = p_physics ? (data.physics_process || data.physics_process_internal) : (data.process || data.process_internal);
-		if (wanted) {
-			nodes.push_back(node);
-		}
-	}
+	collect_processing(p_tree->get_root(), p_physics, nodes);
 	std::stable_sort(nodes.begin(), nodes.end(), [p_physics](Node *a, Node *b) {
 		NodeData &da = a->_node_data();
 		NodeData &db = b->_node_data();

@@ -35,9 +35,8 @@ String::String(const char *p_from) {
 	if (p_from == nullptr) {
 		return;
 	}
-	for (const unsigned char *c = reinterpret_cast<const unsigned char *>(p_from); *c; c++) {
-		_data.push_back(char32_t(*c));
-	}
+	const unsigned char *begin = reinterpret_cast<const unsigned char *>(p_from);
+	_data.assign(begin, begin + std::strlen(p_from));
 }
 
 String::String(const wchar_t *p_from) {
@@ -482,7 +481,18 @@ int64_t String::naturalcasecmp_to(const String &p_to) const {
 }
 
 bool String::operator==(const char *p_str) const {
-	return *this == String(p_str);
+	// Latin-1, as the constructor takes a narrow string, compared in place.
+	if (p_str == nullptr) {
+		return _data.empty();
+	}
+	const unsigned char *c = reinterpret_cast<const unsigned char *>(p_str);
+	for (char32_t own : _data) {
+		if (*c == 0 || char32_t(*c) != own) {
+			return false;
+		}
+		c++;
+	}
+	return *c == 0;
 }
 bool String::operator==(const wchar_t *p_str) const {
 	return *this == String(p_str);

@@ -238,7 +238,11 @@ int64_t StringName::hash() const {
 }
 
 bool StringName::begins_with(const String &p_text) const {
-	return _to_string().begins_with(p_text);
+	const std::u32string &prefix = p_text._get_std();
+	if (_name == nullptr) {
+		return prefix.empty();
+	}
+	return _name->size() >= prefix.size() && _name->compare(0, prefix.size(), prefix) == 0;
 }
 
 bool StringName::ends_with(const String &p_text) const {
