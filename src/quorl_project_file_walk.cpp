@@ -8,6 +8,7 @@
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/variant.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -211,26 +212,33 @@ QUORLFolderListing list_project_folder(const String &p_path) {
 }
 
 QUORLSortedFolderListing list_project_folder_sorted(const String &p_path) {
-	QUORLSortedFolderListing listing;
-	Ref<DirAccess> dir = DirAccess::open(p_path);
-	if (dir.is_null()) {
-		return listing;
+	// One pass over the folder, sorted here: a listing of files and one of folders would read it twice.
+	QUORLFolderListing listing = list_project_folder(p_path);
+	QUORLSortedFolderListing sorted;
+	sorted.opened = listing.opened;
+	sorted.current_dir = std::move(listing.current_dir);
+	for (QUORLFolderEntry &entry : listing.entries) {
+		(entry.is_folder ? sorted.folders : sorted.files).push_back(std::move(entry.name));
 	}
-	listing.opened = true;
-	listing.current_dir = dir->get_current_dir(true);
-	listing.files = dir->get_files();
-	const PackedStringArray folders = dir->get_directories();
-	if (folders.is_empty()) {
-		return listing;
+	sort_names(sorted.files);
+	sort_names(sorted.folders);
+	return sorted;
+}
+
+void sort_names(std::vector<String> &r_names) {
+	// The engine's String < compares code point by code point, as a view of the characters does.
+	std::vector<std::pair<std::u32string_view, size_t>> keys;
+	keys.reserve(r_names.size());
+	for (size_t i = 0; i < r_names.size(); i++) {
+		keys.emplace_back(std::u32string_view(r_names[i].ptr(), size_t(r_names[i].length())), i);
 	}
-	const String absolute_dir = ProjectSettings::get_singleton()->globalize_path(listing.current_dir);
-	for (int64_t i = 0; i < folders.size(); i++) {
-		const String &name = folders[i];
-		if (!is_link(absolute_dir.path_join(name))) {
-			listing.folders.push_back(name);
-		}
+	std::sort(keys.begin(), keys.end(), [](const auto &p_a, const auto &p_b) { return p_a.first < p_b.first; });
+	std::vector<String> names;
+	names.reserve(r_names.size());
+	for (const auto &key : keys) {
+		names.push_back(std::move(r_names[key.second]));
 	}
-	return listing;
+	r_names = std::move(names);
 }
 
 } // namespace godot

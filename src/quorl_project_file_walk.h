@@ -74,13 +74,15 @@ struct QUORLSortedFolderListing {
 	bool opened = false;
 	// The opened folder's own path, as the engine gives it (with the drive).
 	String current_dir;
-	PackedStringArray files;
+	std::vector<String> files;
 	std::vector<String> folders;
 };
 
 // Folder links are left out of both listings, so that a walk stays inside the project and meets each folder once.
 QUORLFolderListing list_project_folder(const String &p_path);
 QUORLSortedFolderListing list_project_folder_sorted(const String &p_path);
+// Sorts names in the order of the engine's String <.
+void sort_names(std::vector<String> &r_names);
 
 } // namespace godot
 

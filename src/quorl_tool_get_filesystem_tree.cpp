@@ -90,9 +90,9 @@ void QUORLToolGetFilesystemTree::append_directory_tree(const String &p_path, con
 		return;
 	}
 	std::vector<const String *> files;
-	for (int64_t i = 0; i < listing.files.size(); i++) {
-		if (p_filter.lists_file(listing.files[i], true)) {
-			files.push_back(&listing.files[i]);
+	for (const String &name : listing.files) {
+		if (p_filter.lists_file(name, true)) {
+			files.push_back(&name);
 		}
 	}
 	std::vector<const String *> dirs;
