@@ -1011,10 +1011,10 @@ String String::replace(const String &p_what, const String &p_forwhat) const {
 	while (true) {
 		size_t found = _data.find(p_what._data, pos);
 		if (found == std::u32string::npos) {
-			out += _data.substr(pos);
+			out.append(_data, pos, std::u32string::npos);
 			break;
 		}
-		out += _data.substr(pos, found - pos);
+		out.append(_data, pos, found - pos);
 		out += p_forwhat._data;
 		pos = found + p_what._data.size();
 	}

@@ -649,8 +649,42 @@ String c_unescape(const String &p_text) {
 	return p_text.replace("\\a", "\a").replace("\\b", "\b").replace("\\f", "\f").replace("\\n", "\n").replace("\\r", "\r").replace("\\t", "\t").replace("\\v", "\v").replace("\\'", "'").replace("\\\"", "\"").replace("\\?", "?").replace("\\\\", "\\");
 }
 
+// The engine replaces backslashes first, then the other characters: in one pass, the same text.
 String json_escape(const String &p_text) {
-	return p_text.replace("\\", "\\\\").replace("\b", "\\b").replace("\f", "\\f").replace("\n", "\\n").replace("\r", "\\r").replace("\t", "\\t").replace("\v", "\\v").replace("\"", "\\\"");
+	const std::u32string &text = p_text._get_std();
+	std::u32string out;
+	out.reserve(text.size() + text.size() / 8);
+	for (char32_t c : text) {
+		switch (c) {
+			case U'\\':
+				out += U"\\\\";
+				break;
+			case U'\b':
+				out += U"\\b";
+				break;
+			case U'\f':
+				out += U"\\f";
+				break;
+			case U'\n':
+				out += U"\\n";
+				break;
+			case U'\r':
+				out += U"\\r";
+				break;
+			case U'\t':
+				out += U"\\t";
+				break;
+			case U'\v':
+				out += U"\\v";
+				break;
+			case U'"':
+				out += U"\\\"";
+				break;
+			default:
+				out += c;
+		}
+	}
+	return String(out);
 }
 
 String format_placeholders(const String &p_text, const Variant &p_values, const String &p_placeholder) {
