@@ -56,6 +56,8 @@ FIXTURES = Path(__file__).resolve().parent / "fixtures"
 
 PORT = 3571
 CALL_PATH = "/tools/call"
+# How every message of a tool that failed begins.
+ERROR_PREFIX = "Error: "
 ENTRY_SYMBOL = "quorl_mcp_plugin_library_init"
 GDEXTENSION_FILE = "addons/quorl_mcp/quorl_mcp.gdextension"
 # The usage collector's host name. No usage event leaves the machine: every stand-in host sends it
@@ -189,6 +191,10 @@ class Project:
         match = re.search(r'^run/main_scene="(.*)"\s*$', self.read("project.godot"), re.M)
         return match.group(1) if match and self.file(match.group(1)).exists() else None
 
+    def remove_main_scene(self):
+        """Removes the project's main scene setting: the editor then opens no scene at its start."""
+        self.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", self.read("project.godot"), flags=re.M))
+
     @property
     def data_home(self):
         """The folder under which the engine keeps its data (XDG_DATA_HOME, or under Wine the Roaming
@@ -299,7 +305,7 @@ class Host:
     """One run of the host program over a project. Output goes to files, so nothing blocks on pipes."""
 
     def __init__(self, project, args=(), editor=True, env=None, dump_state=True, ready_file=True,
-                 engine_version=None, features=None, headless=True, program=HOST, permission_bits_hold=False):
+                 engine_version=None, features=None, headless=True, permission_bits_hold=False, wrapper=()):
         self.project = project
         run_id = "%d-%d" % (os.getpid(), Host._counter)
         Host._counter += 1
@@ -319,8 +325,10 @@ class Host:
         self.editor = editor
         self.scene_arg = next((str(a) for a in args if str(a).endswith((".tscn", ".scn"))), None)
 
-        command = WITHOUT_FILE_OVERRIDE[:] if permission_bits_hold and os.geteuid() == 0 else []
-        command += list(HOST_COMMAND) if Path(program) == HOST else [str(program)]
+        # The wrapper runs the host program (in a namespace of its own, or under limits).
+        command = [str(part) for part in wrapper]
+        command += WITHOUT_FILE_OVERRIDE if permission_bits_hold and os.geteuid() == 0 else []
+        command += HOST_COMMAND
         # A real Godot draws only with a display: a run that needs pictures gets a virtual one
         # (Xvfb, Mesa's software OpenGL) and the Compatibility renderer.
         self.display = None
@@ -340,7 +348,7 @@ class Host:
             command += ["--standin-dump-state", str(self.dump_path)]
         if self.ready_path:
             command += ["--standin-ready-file", str(self.ready_path)]
-        if REAL_GODOT is None and Path(program) == HOST:
+        if REAL_GODOT is None:
             command += ["--standin-map-host", COLLECTOR_NOWHERE]
         command += [str(a) for a in args]
         self.command = command
@@ -639,12 +647,26 @@ def send_raw(data, port=PORT, timeout=10.0, pause=0.05, read=True, shutdown_writ
         return bytes(received)
 
 
+def read_until_closed(sock, timeout):
+    """Everything the server sends on a connection until it closes or resets it; socket.timeout when
+    nothing comes for timeout seconds before that."""
+    sock.settimeout(timeout)
+    received = bytearray()
+    try:
+        while True:
+            piece = sock.recv(65536)
+            if not piece:
+                break
+            received += piece
+    except ConnectionResetError:
+        pass
+    return bytes(received)
+
+
 def _edited_scene_tree():
     """The edited scene's tree as the extension's tool reports it ("" while the server is not up)."""
     try:
-        reply = http_request("POST", "/tools/call", body=json.dumps({"name": "get_scene_tree", "arguments": {}}),
-                             timeout=5.0)
-        return reply.json().get("content", "")
+        return tool_call_response("get_scene_tree", timeout=5.0).json().get("content", "")
     except (OSError, ValueError):
         return ""
 
@@ -674,8 +696,8 @@ class Response:
         return "Response(%r, %r)" % (self.status_line, self.body[:200])
 
 
-def http_request(method, path, body=None, headers=None, port=PORT, timeout=10.0):
-    """One HTTP/1.1 request on its own connection; returns a Response."""
+def request_bytes(method, path, body=None, headers=None, port=PORT):
+    """The bytes of one HTTP/1.1 request made for a connection of its own."""
     if isinstance(body, str):
         body = body.encode("utf-8")
     all_headers = {"Host": "127.0.0.1:%d" % port, "Connection": "close"}
@@ -684,7 +706,12 @@ def http_request(method, path, body=None, headers=None, port=PORT, timeout=10.0)
     all_headers.update(headers or {})
     head = "%s %s HTTP/1.1\r\n" % (method, path)
     head += "".join("%s: %s\r\n" % item for item in all_headers.items()) + "\r\n"
-    return Response(send_raw(head.encode("utf-8") + (body or b""), port=port, timeout=timeout))
+    return head.encode("utf-8") + (body or b"")
+
+
+def http_request(method, path, body=None, headers=None, port=PORT, timeout=10.0):
+    """One HTTP/1.1 request on its own connection; returns a Response."""
+    return Response(send_raw(request_bytes(method, path, body, headers, port), port=port, timeout=timeout))
 
 
 def get_json(path, port=PORT, timeout=10.0):
@@ -700,10 +727,15 @@ def post_json(path, payload, port=PORT, timeout=10.0):
     return response.status, response.json()
 
 
+def tool_call_request(name, arguments=None):
+    """The bytes of a POST /tools/call with a tool's name and arguments."""
+    body = json.dumps({"name": name, "arguments": {} if arguments is None else arguments})
+    return request_bytes("POST", CALL_PATH, body, {"Content-Type": "application/json"})
+
+
 def tool_call_response(name, arguments=None, timeout=10.0):
     """POST /tools/call with a tool's name and arguments; returns the Response as it came."""
-    body = json.dumps({"name": name, "arguments": {} if arguments is None else arguments})
-    return http_request("POST", CALL_PATH, body=body, timeout=timeout, headers={"Content-Type": "application/json"})
+    return Response(send_raw(tool_call_request(name, arguments), timeout=timeout))
 
 
 def call_tool(name, arguments=None, timeout=10.0):
@@ -753,6 +785,12 @@ class QuorlTestCase(unittest.TestCase):
             host.wait_ready()
         return host
 
+    def start_server(self, *args, **kwargs):
+        """Starts an editor and waits until its server accepts connections."""
+        host = self.start_editor(*args, **kwargs)
+        wait_for_port()
+        return host
+
     def start_game(self, *args, wait=True, **kwargs):
         host = self.host(*args, editor=False, **kwargs).start()
         if wait:
@@ -781,11 +819,16 @@ class QuorlTestCase(unittest.TestCase):
         self.assertFalse(reply["isError"], (tool, arguments, reply))
         return reply["content"]
 
-    def error(self, tool, **arguments):
-        """Calls a tool that must fail; returns its message."""
+    def error(self, tool, *pieces, **arguments):
+        """Calls a tool that must fail with a message that begins with "Error: " and holds every piece given;
+        returns the message."""
         reply = self.call(tool, **arguments)
         self.assertTrue(reply["isError"], (tool, arguments, reply))
-        return reply["content"]
+        message = reply["content"]
+        self.assertTrue(message.startswith(ERROR_PREFIX), message)
+        for piece in pieces:
+            self.assertIn(piece, message)
+        return message
 
     def run_host(self, *args, timeout=None, **kwargs):
         """Runs the host to its end (give it --quit-after N); returns the finished Host."""

@@ -6,8 +6,8 @@ import subprocess
 import time
 import unittest
 
-from quorl_e2e import (ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, HOST_COMMAND, PORT, QUIT_CODE, REAL_GODOT, WINDOWS,
-                       QuorlTestCase, post_json, standin_only, wait_for_port)
+from quorl_e2e import (ENTRY_SYMBOL, GDEXTENSION_FILE, HOST, HOST_COMMAND, QUIT_CODE, REAL_GODOT, WINDOWS,
+                       QuorlTestCase, post_json, standin_only)
 
 GDEXTENSION_RES = "res://" + GDEXTENSION_FILE
 # Under Wine SIGINT is a console Ctrl+C event: the editor ends at once, with code 0 where Windows gives
@@ -145,10 +145,8 @@ class ExtensionCoreTest(QuorlTestCase):
         log.parent.mkdir(parents=True, exist_ok=True)
         log.write_text("earlier line\n", encoding="utf-8")
         log.chmod(0o200)
-        host = self.host(editor=True, permission_bits_hold=True).start()
         try:
-            host.wait_ready()
-            wait_for_port(PORT)
+            host = self.start_server(permission_bits_hold=True)
             # A line for the log, echoed to the output just before the log is opened.
             post_json("/initialize", {"name": "log-check"})
             host.wait_for_output("MCP client connected: log-check")
@@ -198,8 +196,9 @@ class ExtensionCoreTest(QuorlTestCase):
         self.project.write_extension_list()
         for scene, keep_main, code, error in cases:
             with self.subTest(scene=scene, main_scene=keep_main):
-                text = settings if keep_main else settings.replace('run/main_scene="res://main.tscn"\n', "")
-                self.project.write("project.godot", text)
+                self.project.write("project.godot", settings)
+                if not keep_main:
+                    self.project.remove_main_scene()
                 args = ([scene] if scene else []) + ["--quit-after", "3"]
                 host = self.run_host(*args, editor=False)
                 self.assertEqual(host.returncode, code, host.describe())

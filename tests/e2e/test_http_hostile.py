@@ -9,8 +9,8 @@ import socket
 import time
 import unittest
 
-from quorl_e2e import (PORT, QuorlTestCase, Response, http_request, post_json, send_raw, tool_call_response, wait_for_port,
-                       wine_limit)
+from quorl_e2e import (PORT, QuorlTestCase, Response, http_request, post_json, read_until_closed, send_raw,
+                       tool_call_response, wine_limit)
 
 # How long another client may wait for /health while one misbehaves (the editor runs a frame
 # about every 7 ms; the margin is for slow machines and sanitizer builds).
@@ -37,27 +37,9 @@ def cpu_seconds(pid, interval):
     return used() - before
 
 
-def read_until_closed(sock, timeout):
-    sock.settimeout(timeout)
-    received = bytearray()
-    try:
-        while True:
-            piece = sock.recv(65536)
-            if not piece:
-                break
-            received += piece
-    except ConnectionResetError:
-        pass
-    return bytes(received)
-
-
 class HostileClientsTest(QuorlTestCase):
     def start_server(self, wrapper=()):
-        host = self.host("res://main.tscn", editor=True)
-        host.command = list(wrapper) + host.command
-        host.start().wait_ready()
-        wait_for_port(PORT)
-        return host
+        return super().start_server("res://main.tscn", wrapper=wrapper)
 
     def assert_health_prompt(self):
         response, elapsed = timed_health()

@@ -4,21 +4,15 @@ concurrency and the log lines."""
 import json
 import socket
 import threading
-import time
 import unittest
 
-from quorl_e2e import (DEFAULT_TIMEOUT, PORT, STDERR_HELD_BACK, QuorlTestCase, Response, http_request, plugin_version,
-                       send_raw, wait_for_port)
+from quorl_e2e import (PORT, STDERR_HELD_BACK, QuorlTestCase, Response, http_request, plugin_version, read_until_closed,
+                       send_raw)
 
 VERSION = plugin_version()
 
 
 class HTTPServerTest(QuorlTestCase):
-    def start_server(self):
-        host = self.start_editor()
-        wait_for_port(PORT)
-        return host
-
     def test_start_up_lines_and_not_found_reply(self):
         host = self.start_server()
         response = http_request("GET", "/nowhere")
@@ -73,7 +67,7 @@ class HTTPServerTest(QuorlTestCase):
             self.assertEqual(sock.recv(64), b"HTTP/1.1 100 Continue\r\n\r\n")
             sock.settimeout(10)
             sock.sendall(body)
-            response = Response(self._read_all(sock))
+            response = Response(read_until_closed(sock, 10))
         self.assertEqual(response.status, 200)
         self.assertEqual(len(response.json()["messages"]), 1)
         self.assertEqual(self.project.read_log().count("Prompt requested"), 1)
@@ -166,21 +160,12 @@ class HTTPServerTest(QuorlTestCase):
             stalled.recv(1)
         stalled.settimeout(10)
         stalled.sendall(b": \"no_such_tool\", \"arguments\": {}}" + b" " * 59)
-        reply = Response(self._read_all(stalled))
+        reply = Response(read_until_closed(stalled, 10))
         self.assertEqual(reply.status, 200)
         self.assertIn("no_such_tool", reply.json()["content"])
         log = self.project.read_log()
         self.assertEqual(log.count("Health check"), 16)
         self.assertEqual(log.count("Tool list requested"), 16)
-
-    @staticmethod
-    def _read_all(sock):
-        received = bytearray()
-        while True:
-            piece = sock.recv(65536)
-            if not piece:
-                return bytes(received)
-            received += piece
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import time
 import unittest
 from pathlib import Path
 
-from quorl_e2e import PORT, STDERR_HELD_BACK, QuorlTestCase, http_request, wait_for_port
+from quorl_e2e import STDERR_HELD_BACK, QuorlTestCase, http_request
 
 LOG_ENTRY = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} (INFO|ERROR) \[[^\]]*\] ")
 # Mounts a tmpfs over $0, copies the seed $1 into it, then runs the rest of the command line.
@@ -32,11 +32,8 @@ class LogOnAFullDiskTest(QuorlTestCase):
         log.parent.mkdir(parents=True, exist_ok=True)
         log.write_bytes(log_content)
         os.utime(log, (log_mtime, log_mtime))
-        host = self.host(editor=True, env={"QUORL_TMPFS_SIZE": size})
-        host.command = ["unshare", "-m", "sh", "-c", MOUNT_SCRIPT, str(data), str(seed)] + host.command
-        host.start().wait_ready()
-        wait_for_port(PORT)
-        return host
+        return self.start_server(env={"QUORL_TMPFS_SIZE": size},
+                                 wrapper=["unshare", "-m", "sh", "-c", MOUNT_SCRIPT, data, seed])
 
     def inside(self, host, path):
         """A path of the editor's file system as this process reaches it."""

@@ -5,7 +5,7 @@ import json
 import re
 import unittest
 
-from quorl_e2e import PORT, QuorlTestCase, get_json, http_request, post_json, wait_for_port
+from quorl_e2e import QuorlTestCase, get_json, http_request, post_json
 
 TOOL_NAME_PATTERN = r"^[a-z][a-z0-9_]*$"
 TOOL_NAME_IN_TEXT = r"\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b"
@@ -25,8 +25,7 @@ TOOL_ORDER = [
 class MCPRoutesTest(QuorlTestCase):
     def setUp(self):
         super().setUp()
-        self.editor = self.start_editor()
-        wait_for_port(PORT)
+        self.editor = self.start_server()
 
     def call_with_body(self, body):
         """POST /tools/call with a raw body; returns the parsed reply."""

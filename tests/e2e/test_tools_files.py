@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from quorl_e2e import QuorlTestCase, post_json, wait_for_port, wine_limit
+from quorl_e2e import QuorlTestCase, post_json, wine_limit
 
 
 FILES = {
@@ -47,8 +47,7 @@ class ToolsFilesTest(QuorlTestCase):
         for path, text in FILES.items():
             self.project.write(path, text)
         (self.project.path / "empty").mkdir()
-        self.start_editor()
-        wait_for_port()
+        self.start_server()
 
     def test_tree_by_category_and_exclusion(self):
         cases = [
@@ -114,8 +113,10 @@ class ToolsFilesTest(QuorlTestCase):
         self.assertIn("res://scripts/player.gd", paths("player", excluded_directories=["res://scripts/player.gd"]))
         self.assertNotIn("res://scripts/player.gd", paths("player", excluded_directories=["res://scripts/"]))
         self.assertEqual(paths("no such name at all", category="audio"), [])
-        # The query is required.
-        self.assertIn("query", self.error("search_files"))
+        # The query is required: the argument check refuses the call before the tool runs.
+        refused = self.call("search_files")
+        self.assertTrue(refused["isError"], refused)
+        self.assertIn("query", refused["content"])
 
     @wine_limit("Wine 8.0 shows a Linux link to a folder as an ordinary folder, where Windows marks a folder link "
                 "as a reparse point, which the engine reports as a link")

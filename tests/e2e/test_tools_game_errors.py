@@ -4,7 +4,7 @@ the errors tool reads."""
 import time
 import unittest
 
-from quorl_e2e import QuorlTestCase, wait_for_port
+from quorl_e2e import QuorlTestCase
 
 # The game reports the missing texture when it loads its main scene.
 MAIN_SCENE = """[gd_scene load_steps=2 format=3]
@@ -29,8 +29,7 @@ class GameErrorsTest(QuorlTestCase):
         super().setUp()
         self.project.write("main.tscn", MAIN_SCENE)
         # The game started from the editor opens a window: it needs a display.
-        self.start_editor(headless=False)
-        wait_for_port()
+        self.start_server(headless=False)
 
     def wait_for(self, *texts, debugger_only=False):
         """Asks for the errors until the answer (or its debugger's part) holds every text (the game's

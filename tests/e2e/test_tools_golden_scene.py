@@ -5,7 +5,7 @@ import struct
 import unittest
 import zlib
 
-from quorl_e2e import REPO, QuorlTestCase, wait_for_port
+from quorl_e2e import REPO, QuorlTestCase
 
 GOLDEN = REPO / "tests" / "golden" / "scenes"
 
@@ -34,8 +34,7 @@ class GoldenSceneTest(QuorlTestCase):
         self.project.write("hero.png.import", (GOLDEN / "hero.png.import").read_text(encoding="utf-8"))
         self.project.write("enemy_editor.tscn", (GOLDEN / "enemy_editor.tscn").read_text(encoding="utf-8"))
         self.project.write("logic.gd", "extends Node\n\n@export var speed := 5.0\n")
-        self.start_editor()
-        wait_for_port()
+        self.start_server()
 
     def test_level_scene_matches_the_editor(self):
         self.ok("create_scene", scene_path="res://level_editor.tscn", root_node_type="Node2D", root_node_name="Level")

@@ -3,7 +3,7 @@
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, wait_for_port
+from quorl_e2e import QuorlTestCase
 
 
 LEVEL_UID = "uid://b4rq2xqjvm0sa"
@@ -73,10 +73,8 @@ class ToolsInspectTest(QuorlTestCase):
         self.project.write("logic.gd", "extends Node\n")
         (self.project.path / "crlf.tscn").write_bytes(CRLF_SCENE.encode("utf-8"))
         # The editor starts without an edited scene; each test opens what it needs.
-        project_file = self.project.read("project.godot")
-        self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", project_file, flags=re.M))
-        self.start_editor()
-        wait_for_port()
+        self.project.remove_main_scene()
+        self.start_server()
 
     def open(self, path):
         self.ok("open_scene", scene_path=path)

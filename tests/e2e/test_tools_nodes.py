@@ -2,13 +2,11 @@
 
 import json
 import os
-import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, get_json, wait_for_port
+from quorl_e2e import QuorlTestCase, get_json
 
 LIST_PATH = "/tools/list"
-ERROR_PREFIX = "Error: "
 
 SCENE = """[gd_scene format=3 uid="uid://cq1bnt8w2k4"]
 
@@ -62,10 +60,6 @@ class ToolsNodesCase(QuorlTestCase):
 
     def setUp(self):
         super().setUp()
-        if not self.open_scene:
-            # Without a main scene the editor opens no scene at its first start.
-            project_file = self.project.read("project.godot")
-            self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", project_file, flags=re.M))
         self.project.write("main.tscn", self.scene)
         self.project.write("enemy.tscn", ENEMY_SCENE)
         self.project.write("shape.tres", SHAPE_RESOURCE)
@@ -73,21 +67,9 @@ class ToolsNodesCase(QuorlTestCase):
             self.project.write(path, text)
         if not self.open_scene:
             # Without a scene named, the editor opens the project's main scene: there is none here.
-            settings = self.project.read("project.godot")
-            self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", settings, flags=re.M))
+            self.project.remove_main_scene()
         args = ["res://main.tscn"] if self.open_scene else []
-        self.editor = self.start_editor(*args)
-        wait_for_port()
-
-    def fails(self, tool, expected, **arguments):
-        """Calls a tool that must fail with a message holding every expected piece; returns the message."""
-        reply = self.call(tool, **arguments)
-        self.assertTrue(reply["isError"], reply)
-        text = reply["content"]
-        self.assertTrue(text.startswith(ERROR_PREFIX), text)
-        for piece in ([expected] if isinstance(expected, str) else expected):
-            self.assertIn(piece, text)
-        return text
+        self.editor = self.start_server(*args)
 
     def scene_text(self):
         return self.project.read("main.tscn")
@@ -142,20 +124,20 @@ class NodeToolsTest(ToolsNodesCase):
         self.assertIn('[node name="Clock" type="Timer" parent="."]', self.scene_text())
 
         saved = self.scene_text()
-        self.fails("add_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost",
+        self.error("add_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost",
                    parent_path="Ghost", node_type="Node", node_name="X")
         # Paths may not climb out of the edited scene into the editor around it.
-        self.fails("add_node", [MISSING_NODE_TEXT, ": .."], parent_path="..", node_type="Node", node_name="X")
-        self.fails("add_node", MISSING_NODE_TEXT, parent_path="Main/..", node_type="Node", node_name="X")
-        self.fails("add_node", MISSING_NODE_TEXT, parent_path="//root", node_type="Node", node_name="X")
-        clash = self.fails("add_node", "already has a child with this name", parent_path="Player", node_type="Node2D",
+        self.error("add_node", MISSING_NODE_TEXT, ": ..", parent_path="..", node_type="Node", node_name="X")
+        self.error("add_node", MISSING_NODE_TEXT, parent_path="Main/..", node_type="Node", node_name="X")
+        self.error("add_node", MISSING_NODE_TEXT, parent_path="//root", node_type="Node", node_name="X")
+        clash = self.error("add_node", "already has a child with this name", parent_path="Player", node_type="Node2D",
                            node_name="Sprite")
         self.assertNotIn("Sprite", clash)
-        self.fails("add_node", ["Unknown node type", "Sprit2D"], parent_path="Player", node_type="Sprit2D", node_name="X")
-        self.fails("add_node", ["cannot be created as a node", "CanvasItem"], parent_path="Player", node_type="CanvasItem",
+        self.error("add_node", "Unknown node type", "Sprit2D", parent_path="Player", node_type="Sprit2D", node_name="X")
+        self.error("add_node", "cannot be created as a node", "CanvasItem", parent_path="Player", node_type="CanvasItem",
                    node_name="X")
         # A class that exists and can be made, but is no node.
-        self.fails("add_node", ["cannot be created as a node", "BoxMesh"], parent_path="Player", node_type="BoxMesh",
+        self.error("add_node", "cannot be created as a node", "BoxMesh", parent_path="Player", node_type="BoxMesh",
                    node_name="X")
         self.assertEqual(self.scene_text(), saved)
 
@@ -169,7 +151,7 @@ class NodeToolsTest(ToolsNodesCase):
                     ("duplicate_node", "new_name", {"node_path": "Player/Sprite"}),
                     ("create_scene", "root_node_name", {"scene_path": "res://new.tscn", "root_node_type": "Node"})):
                 arguments[label] = name
-                self.fails(tool, [rule, "Received %s=%s" % (label, name)], **arguments)
+                self.error(tool, rule, "Received %s=%s" % (label, name), **arguments)
         self.assertEqual(self.scene_text(), saved)
         self.assertFalse(self.project.file("new.tscn").exists())
         # Other characters are kept as given.
@@ -178,12 +160,12 @@ class NodeToolsTest(ToolsNodesCase):
 
     def test_delete_node(self):
         for root_path in ("Main", "/Main", "."):
-            self.fails("delete_node", "scene root cannot be deleted", node_path=root_path)
-        self.fails("delete_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost")
+            self.error("delete_node", "scene root cannot be deleted", node_path=root_path)
+        self.error("delete_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost")
         # "../Main" names the root again; ".." and what lies beside the root are outside the scene.
-        self.fails("delete_node", "scene root cannot be deleted", node_path="../Main")
-        self.fails("delete_node", MISSING_NODE_TEXT, node_path="..")
-        self.fails("delete_node", MISSING_NODE_TEXT, node_path="Player/../..")
+        self.error("delete_node", "scene root cannot be deleted", node_path="../Main")
+        self.error("delete_node", MISSING_NODE_TEXT, node_path="..")
+        self.error("delete_node", MISSING_NODE_TEXT, node_path="Player/../..")
 
         self.ok("delete_node", node_path="Label")
         # The saved scene no longer holds the node, though it is freed only at the end of the frame.
@@ -192,11 +174,11 @@ class NodeToolsTest(ToolsNodesCase):
         text = self.scene_text()
         self.assertNotIn('name="Player"', text)
         self.assertNotIn('name="Sprite"', text)
-        self.fails("delete_node", MISSING_NODE_TEXT, node_path="Player")
+        self.error("delete_node", MISSING_NODE_TEXT, node_path="Player")
 
     def test_duplicate_node(self):
-        self.fails("duplicate_node", "scene root cannot be duplicated", node_path="/Main", new_name="Copy")
-        self.fails("duplicate_node", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
+        self.error("duplicate_node", "scene root cannot be duplicated", node_path="/Main", new_name="Copy")
+        self.error("duplicate_node", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
                    new_name="Copy")
 
         content = self.ok("duplicate_node", node_path="Player", new_name="Player2")
@@ -213,16 +195,16 @@ class NodeToolsTest(ToolsNodesCase):
 
     def test_move_node(self):
         saved = self.scene_text()
-        self.fails("move_node", "scene root cannot be moved", node_path="Main", new_parent_path="Player")
-        self.fails("move_node", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
+        self.error("move_node", "scene root cannot be moved", node_path="Main", new_parent_path="Player")
+        self.error("move_node", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
                    new_parent_path="Player")
-        self.fails("move_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Label",
+        self.error("move_node", MISSING_NODE_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Label",
                    new_parent_path="Ghost")
-        self.fails("move_node", "cannot become its own parent", node_path="Player", new_parent_path="Player")
-        self.fails("move_node", "already a child of this parent", node_path="Player/Sprite", new_parent_path="Player")
-        self.fails("move_node", "already a child of this parent", node_path="Label", new_parent_path="Main")
-        self.fails("move_node", "under one of its own descendants", node_path="Player", new_parent_path="Player/Sprite")
-        self.fails("move_node", MISSING_NODE_TEXT, node_path="Label", new_parent_path="..")
+        self.error("move_node", "cannot become its own parent", node_path="Player", new_parent_path="Player")
+        self.error("move_node", "already a child of this parent", node_path="Player/Sprite", new_parent_path="Player")
+        self.error("move_node", "already a child of this parent", node_path="Label", new_parent_path="Main")
+        self.error("move_node", "under one of its own descendants", node_path="Player", new_parent_path="Player/Sprite")
+        self.error("move_node", MISSING_NODE_TEXT, node_path="Label", new_parent_path="..")
         self.assertEqual(self.scene_text(), saved)
 
         # The global position stays: (100, 50) + (10, 0) seen from (300, 0).
@@ -248,12 +230,12 @@ class PropertyToolTest(ToolsNodesCase):
 
     def test_update_property(self):
         # The refused fragment comes before every other check.
-        self.fails("update_property", "Object(", node_path="Ghost", property_path="script",
+        self.error("update_property", "Object(", node_path="Ghost", property_path="script",
                    value='Object(GDScript,"script/source":"")')
         # So is a resource by path inside a value text: its path would escape the project-path check.
-        self.fails("update_property", "Resource(", node_path="Player", property_path="texture",
+        self.error("update_property", "Resource(", node_path="Player", property_path="texture",
                    value='Resource("res://../outside.tres")')
-        self.fails("update_property", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost",
+        self.error("update_property", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost",
                    node_path="Ghost", property_path="position", value="Vector2(1, 2)")
 
         self.ok("update_property", node_path="Player", property_path="position", value="Vector2(5, 6)")
@@ -266,15 +248,14 @@ class PropertyToolTest(ToolsNodesCase):
         self.assertIn("theme_override_colors/font_color = Color(1, 0, 0, 1)", self.scene_text())
 
         saved = self.scene_text()
-        self.fails("update_property", ["Property 'Position'", "case-sensitive", 'joined with ":", e.g. shape:size',
-                                       "on the node Player"], node_path="Player", property_path="Position",
-                   value="Vector2(1, 2)")
-        self.fails("update_property", ["Property 'position:x'", "Player"], node_path="Player", property_path="position:x",
+        self.error("update_property", "Property 'Position'", "case-sensitive", 'joined with ":", e.g. shape:size',
+                   "on the node Player", node_path="Player", property_path="Position", value="Vector2(1, 2)")
+        self.error("update_property", "Property 'position:x'", "Player", node_path="Player", property_path="position:x",
                    value="1.0")
-        self.fails("update_property", "hello", node_path="Label", property_path="text", value="hello")
+        self.error("update_property", "hello", node_path="Label", property_path="text", value="hello")
         # null reads as no value: a property cannot be cleared through this tool.
-        self.fails("update_property", "Could not read the value", node_path="Label", property_path="text", value="null")
-        self.fails("update_property", "outside the project", node_path="Player/Sprite", property_path="texture",
+        self.error("update_property", "Could not read the value", node_path="Label", property_path="text", value="null")
+        self.error("update_property", "outside the project", node_path="Player/Sprite", property_path="texture",
                    value="load:res://../elsewhere.png")
         self.assertEqual(self.scene_text(), saved)
 
@@ -294,16 +275,16 @@ class PropertyToolTest(ToolsNodesCase):
                 ("owner", "0", ["owner cannot be set"]),
                 ("scene_file_path", '"/etc/hostname"', ["scene_file_path cannot be set"]),
                 ("texture:resource_path", '"res://main.tscn"', ["resource_path cannot be set"])):
-            self.fails("update_property", expected, node_path="Player/Sprite", property_path=property_path, value=value)
-        self.fails("update_property", "owner cannot be set", node_path="Player", property_path="owner", value="0")
-        self.fails("update_property", "scene_file_path cannot be set", node_path="Main", property_path="scene_file_path",
+            self.error("update_property", *expected, node_path="Player/Sprite", property_path=property_path, value=value)
+        self.error("update_property", "owner cannot be set", node_path="Player", property_path="owner", value="0")
+        self.error("update_property", "scene_file_path cannot be set", node_path="Main", property_path="scene_file_path",
                    value='"/etc/hostname"')
         self.assertEqual(self.scene_text(), saved)
         content = self.ok("get_scene_file_content")
         self.assertIn("res://main.tscn", content)
-        self.fails("add_resource", "resource_path cannot be set", node_path="Player/Sprite", property_path="texture",
+        self.error("add_resource", "resource_path cannot be set", node_path="Player/Sprite", property_path="texture",
                    resource="PlaceholderTexture2D", resource_properties='{"resource_path": "\\"res://main.tscn\\""}')
-        self.fails("add_resource", "owner cannot be set", node_path="Player", property_path="owner", resource="Resource")
+        self.error("add_resource", "owner cannot be set", node_path="Player", property_path="owner", resource="Resource")
         self.assertEqual(self.scene_text(), saved)
 
     def test_nested_and_resource_values(self):
@@ -315,9 +296,9 @@ class PropertyToolTest(ToolsNodesCase):
         self.ok("add_resource", node_path="Body", property_path="shape", resource="CircleShape2D")
         self.ok("update_property", node_path="Body", property_path="shape:radius", value="7.5")
         self.assertRegex(self.scene_text(), r'\[sub_resource type="CircleShape2D" id="CircleShape2D_\w+"\]\nradius = 7.5\n')
-        self.fails("update_property", ["Property 'material:albedo_color'", "Body"], node_path="Body",
+        self.error("update_property", "Property 'material:albedo_color'", "Body", node_path="Body",
                    property_path="material:albedo_color", value="Color(1, 1, 1, 1)")
-        self.fails("update_property", ["Could not load", "res://missing.tres"], node_path="Body", property_path="shape",
+        self.error("update_property", "Could not load", "res://missing.tres", node_path="Body", property_path="shape",
                    value="load:res://missing.tres")
 
 
@@ -351,7 +332,7 @@ class ResourceToolTest(ToolsNodesCase):
         for properties, expected in (('{"radius": "round"}', "radius holds a float, and the value given is a Nil"),
                                      ('{"radius": "\\"wide\\""}', "radius holds a float, and the value given is a String"),
                                      ('{"material": "load:res://shape.tres"}', "is a RectangleShape2D")):
-            self.fails("add_resource", expected, node_path="Mesh", property_path="mesh", resource="SphereMesh",
+            self.error("add_resource", expected, node_path="Mesh", property_path="mesh", resource="SphereMesh",
                        resource_properties=properties)
         self.assertEqual(self.scene_text(), before)
         # An integer for a float is taken as the inspector takes it.
@@ -369,43 +350,43 @@ class ResourceToolTest(ToolsNodesCase):
     def test_checks_in_order(self):
         # The properties argument is checked before the scene.
         for bad in ("not json", "[1, 2]", "3"):
-            self.fails("add_resource", "resource_properties must be", node_path="Ghost", property_path="shape",
+            self.error("add_resource", "resource_properties must be", node_path="Ghost", property_path="shape",
                        resource="CircleShape2D", resource_properties=bad)
-        self.fails("add_resource", "Object(", node_path="Ghost", property_path="shape", resource="CircleShape2D",
+        self.error("add_resource", "Object(", node_path="Ghost", property_path="shape", resource="CircleShape2D",
                    resource_properties='{"radius": "Object(Node)"}')
-        self.fails("add_resource", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
+        self.error("add_resource", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
                    property_path="shape", resource="CircleShape2D")
-        self.fails("add_resource", ["Property 'position:foo'", "Player"], node_path="Player", property_path="position:foo",
+        self.error("add_resource", "Property 'position:foo'", "Player", node_path="Player", property_path="position:foo",
                    resource="CircleShape2D")
-        self.fails("add_resource", ["Could not load the resource", "res://missing.tres"], node_path="Player",
+        self.error("add_resource", "Could not load the resource", "res://missing.tres", node_path="Player",
                    property_path="shape", resource="load:res://missing.tres")
-        self.fails("add_resource", ["Could not load the resource", "res://../shape.tres"], node_path="Player",
+        self.error("add_resource", "Could not load the resource", "res://../shape.tres", node_path="Player",
                    property_path="shape", resource="load:res://../shape.tres")
-        self.fails("add_resource", ["Unknown resource type", "CircleShape"], node_path="Player", property_path="shape",
+        self.error("add_resource", "Unknown resource type", "CircleShape", node_path="Player", property_path="shape",
                    resource="CircleShape")
-        self.fails("add_resource", ["cannot be created as a resource", "Node2D"], node_path="Player", property_path="shape",
+        self.error("add_resource", "cannot be created as a resource", "Node2D", node_path="Player", property_path="shape",
                    resource="Node2D")
-        self.fails("add_resource", ["cannot be created as a resource", "Shape2D"], node_path="Player", property_path="shape",
+        self.error("add_resource", "cannot be created as a resource", "Shape2D", node_path="Player", property_path="shape",
                    resource="Shape2D")
-        self.fails("add_resource", ["Could not load the resource", "res://gone.png"], node_path="Player/Sprite",
+        self.error("add_resource", "Could not load the resource", "res://gone.png", node_path="Player/Sprite",
                    property_path="texture", resource="RectangleShape2D",
                    resource_properties='{"size": "load:res://gone.png"}')
 
     def test_property_that_does_not_exist_or_take(self):
         saved = self.scene_text()
         # A property the node does not have.
-        self.fails("add_resource", ["Property 'shape'", "Player"], node_path="Player", property_path="shape",
+        self.error("add_resource", "Property 'shape'", "Player", node_path="Player", property_path="shape",
                    resource="CircleShape2D")
         # A property of another type: nothing is kept.
-        self.fails("add_resource", ["did not take the resource", "texture on node Player/Sprite"], node_path="Player/Sprite",
+        self.error("add_resource", "did not take the resource", "texture on node Player/Sprite", node_path="Player/Sprite",
                    property_path="texture", resource="BoxMesh")
-        self.fails("add_resource", ["did not take the resource", "texture on node Player/Sprite"], node_path="Player/Sprite",
+        self.error("add_resource", "did not take the resource", "texture on node Player/Sprite", node_path="Player/Sprite",
                    property_path="texture", resource="load:res://shape.tres")
-        self.fails("add_resource", ["did not take the resource", "script on node Label"], node_path="Label",
+        self.error("add_resource", "did not take the resource", "script on node Label", node_path="Label",
                    property_path="script", resource="BoxMesh")
         # A property that the new resource does not have (names are case-sensitive).
         for properties, name in (('{"sizee": "Vector2(50, 60)"}', "sizee"), ('{"size": "Vector2(5, 6)", "Size": "Vector2(1, 1)"}', "Size")):
-            self.fails("add_resource", "A RectangleShape2D has no property '%s'" % name, node_path="Player/Sprite",
+            self.error("add_resource", "A RectangleShape2D has no property '%s'" % name, node_path="Player/Sprite",
                        property_path="texture", resource="RectangleShape2D", resource_properties=properties)
         self.assertEqual(self.scene_text(), saved)
         # The texture is still empty in the live scene: a later save writes no texture.
@@ -455,7 +436,7 @@ class InstancedSceneTest(ToolsNodesCase):
                 ("delete_node", {"node_path": "Enemy/Look"}, "Enemy/Look"),
                 ("move_node", {"node_path": "Enemy/Look", "new_parent_path": "Main"}, "Enemy/Look"),
                 ("move_node", {"node_path": "Label", "new_parent_path": "Enemy/Look"}, "Enemy/Look")):
-            self.fails(tool, [INSTANCED_TEXT, "open it with open_scene", "give a node of the edited scene: " + path],
+            self.error(tool, INSTANCED_TEXT, "open it with open_scene", "give a node of the edited scene: " + path,
                        **arguments)
         self.assertEqual(self.scene_text(), saved)
         self.assertIn("└── Enemy (Node2D) [scene: res://enemy.tscn]\n    └── Look (Sprite2D)\n",
@@ -480,7 +461,7 @@ class EditableInstanceTest(ToolsNodesCase):
         self.assertIn('[node name="Extra" type="Node" parent="Enemy/Look" index="0"]\n', text)
         self.assertIn('[editable path="Enemy"]', text)
         # A node of the instanced scene still cannot be deleted or moved.
-        self.fails("delete_node", INSTANCED_TEXT, node_path="Enemy/Look")
+        self.error("delete_node", INSTANCED_TEXT, node_path="Enemy/Look")
 
 
 class SaveFailureTest(ToolsNodesCase):
@@ -490,13 +471,13 @@ class SaveFailureTest(ToolsNodesCase):
         path = self.project.file("main.tscn")
         os.remove(path)
         os.mkdir(path)
-        self.fails("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="Node", node_name="Extra")
-        self.fails("update_property", NOT_SAVED_TEXT, node_path="Player", property_path="position", value="Vector2(3, 3)")
-        self.fails("delete_node", NOT_SAVED_TEXT, node_path="Extra")
-        self.fails("duplicate_node", NOT_SAVED_TEXT, node_path="Player", new_name="Copy")
-        self.fails("move_node", NOT_SAVED_TEXT, node_path="Label", new_parent_path="Player")
-        self.fails("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="CollisionShape2D", node_name="Body")
-        self.fails("add_resource", NOT_SAVED_TEXT, node_path="Body", property_path="shape", resource="CircleShape2D")
+        self.error("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="Node", node_name="Extra")
+        self.error("update_property", NOT_SAVED_TEXT, node_path="Player", property_path="position", value="Vector2(3, 3)")
+        self.error("delete_node", NOT_SAVED_TEXT, node_path="Extra")
+        self.error("duplicate_node", NOT_SAVED_TEXT, node_path="Player", new_name="Copy")
+        self.error("move_node", NOT_SAVED_TEXT, node_path="Label", new_parent_path="Player")
+        self.error("add_node", NOT_SAVED_TEXT, parent_path="Main", node_type="CollisionShape2D", node_name="Body")
+        self.error("add_resource", NOT_SAVED_TEXT, node_path="Body", property_path="shape", resource="CircleShape2D")
         # The live scene holds every change.
         tree = self.ok("get_scene_tree")
         for line in ("Copy (Node2D)", "Label (Label)", "Body (CollisionShape2D)"):
@@ -516,10 +497,10 @@ class NoSceneTest(ToolsNodesCase):
                 ("move_node", {"node_path": "Label", "new_parent_path": "Player", "keep_global_transform": False}),
                 ("update_property", {"node_path": "Label", "property_path": "text", "value": '"x"'}),
                 ("add_resource", {"node_path": "Label", "property_path": "theme", "resource": "Theme"})):
-            self.fails(tool, NO_SCENE_TEXT, **arguments)
+            self.error(tool, NO_SCENE_TEXT, **arguments)
         # Checks of the arguments alone come first.
-        self.fails("update_property", "Object(", node_path="Label", property_path="text", value="Object(Node)")
-        self.fails("add_resource", "resource_properties must be", node_path="Label", property_path="theme",
+        self.error("update_property", "Object(", node_path="Label", property_path="text", value="Object(Node)")
+        self.error("add_resource", "resource_properties must be", node_path="Label", property_path="theme",
                    resource="Theme", resource_properties="nope")
 
 
@@ -529,11 +510,9 @@ class ValueTextSafetyTest(ToolsNodesCase):
         before = self.scene_text()
         for value in ('Object (GDScript, "source_code": "extends Node")', 'ExtResource ("/etc/hostname")',
                       '[1, Resource(\n"/etc/hostname")]', "[" * 20000 + "]" * 20000):
-            reply = self.call("update_property", node_path="Label", property_path="text", value=value)
-            self.assertTrue(reply["isError"], reply)
-            reply = self.call("add_resource", node_path="Player", property_path="material", resource="CanvasItemMaterial",
-                              resource_properties='{"blend_mode": %s}' % json.dumps(value))
-            self.assertTrue(reply["isError"], reply)
+            self.error("update_property", node_path="Label", property_path="text", value=value)
+            self.error("add_resource", node_path="Player", property_path="material", resource="CanvasItemMaterial",
+                       resource_properties='{"blend_mode": %s}' % json.dumps(value))
         self.assertTrue(self.editor.running, self.editor.describe())
         self.assertEqual(self.scene_text(), before)
         # The same words inside a string are text.
@@ -548,9 +527,9 @@ class NodePathTest(ToolsNodesCase):
         before = self.scene_text()
         for tool, arguments in (("delete_node", {"node_path": "*"}), ("delete_node", {"node_path": "E*"}),
                                 ("update_property", {"node_path": "?abel", "property_path": "text", "value": '"x"'})):
-            self.fails(tool, NODE_NOT_FOUND_TEXT if tool == "update_property" else MISSING_NODE_TEXT, **arguments)
+            self.error(tool, NODE_NOT_FOUND_TEXT if tool == "update_property" else MISSING_NODE_TEXT, **arguments)
         # A name that two nodes have: the error lists both paths.
-        self.fails("delete_node", ["Main/Player/Sprite", "Main/Enemies/Sprite"], node_path="Sprite")
+        self.error("delete_node", "Main/Player/Sprite", "Main/Enemies/Sprite", node_path="Sprite")
         self.assertEqual(self.scene_text(), before)
         # A name that one node has, and full paths, still name their node.
         self.ok("update_property", node_path="Label", property_path="text", value='"one"')
@@ -573,7 +552,7 @@ class SelfInstanceTest(ToolsNodesCase):
     def test_the_edited_scene_is_not_instanced_into_itself(self):
         before = self.scene_text()
         for scene_path in ("res://main.tscn", "res://./main.tscn", "res://level.tscn"):
-            self.fails("add_scene", ["edited scene res://main.tscn", "Nothing was changed"], parent_path="Player",
+            self.error("add_scene", "edited scene res://main.tscn", "Nothing was changed", parent_path="Player",
                        scene_path=scene_path, node_name="Again")
         self.assertEqual(self.scene_text(), before)
         # The scene still saves.

@@ -9,7 +9,7 @@ import time
 import unittest
 import zlib
 
-from quorl_e2e import QuorlTestCase, call_tool, stand_in_differs, standin_only, wait_for_port
+from quorl_e2e import QuorlTestCase, call_tool, stand_in_differs, standin_only
 
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
 GAME_WINDOW = (1152, 648)
@@ -142,8 +142,7 @@ class EditorScreenshotTest(QuorlTestCase):
     def setUp(self):
         super().setUp()
         # Pictures need a display (in a real Godot, --headless draws nothing).
-        self.editor = self.start_editor("--resolution", "1920x1080", "res://main.tscn", headless=False)
-        wait_for_port()
+        self.editor = self.start_server("--resolution", "1920x1080", "res://main.tscn", headless=False)
 
     def test_formats_and_scales(self):
         data = image_reply(self, call_tool("get_editor_screenshot", {"scale": 1}), "image/png")
@@ -173,9 +172,7 @@ class EditorScreenshotTest(QuorlTestCase):
         self.assertFalse((self.project.user_dir / SCREENSHOT_FILE).exists())
 
     def test_bad_format_and_scale(self):
-        reply = call_tool("get_editor_screenshot", {"format": "PNG"})
-        self.assertTrue(reply["isError"])
-        self.assertIn("jpg, webp or png", reply["content"])
+        self.error("get_editor_screenshot", "jpg, webp or png", format="PNG")
         for scale in (0, -2):
             with self.subTest(scale=scale):
                 data = image_reply(self, call_tool("get_editor_screenshot", {"scale": scale}), "image/png")
@@ -203,8 +200,7 @@ class RunningGameTest(QuorlTestCase):
 
     def setUp(self):
         super().setUp()
-        self.editor = self.start_editor(headless=False)
-        wait_for_port()
+        self.editor = self.start_server(headless=False)
 
     def test_play_picture_stop(self):
         reply = call_tool("play_scene", {"mode": "main"})
@@ -226,9 +222,8 @@ class RunningGameTest(QuorlTestCase):
         self.assertTrue(near(rows[175][200], BOX_COLOR), rows[175][200])
         self.assertTrue(near(rows[400][600], BACK_COLOR), rows[400][600])
 
-        reply = call_tool("get_running_scene_screenshot", {"scale": 1e10})
-        self.assertTrue(reply["isError"])
-        self.assertIn("A scale of 1e+10 cannot be honoured for the %dx%d picture" % GAME_WINDOW, reply["content"])
+        self.error("get_running_scene_screenshot", "A scale of 1e+10 cannot be honoured for the %dx%d picture" % GAME_WINDOW,
+                   scale=1e10)
 
         # The service keeps the file fresh: the next call answers at its first poll, with no retry.
         retries = self.project.read_log().count("Running-game screenshot: retry")
@@ -243,9 +238,7 @@ class RunningGameTest(QuorlTestCase):
         self.assertEqual(reply, {"content": "Error: No game is running.", "isError": True, "type": "text"})
 
     def test_play_modes(self):
-        reply = call_tool("play_scene", {"mode": "Main"})
-        self.assertEqual(reply["content"], "Error: Unknown mode: send mode as current or main.")
-        self.assertTrue(reply["isError"])
+        self.assertEqual(self.error("play_scene", mode="Main"), "Error: Unknown mode: send mode as current or main.")
 
         self.assertFalse(call_tool("open_scene", {"scene_path": "res://plain.tscn"})["isError"])
         self.assertEqual(call_tool("play_scene", {"mode": "current"})["content"], "Game started (mode: current).")
@@ -295,12 +288,10 @@ class RunningGameTest(QuorlTestCase):
         self.assertEqual(image_size(data, "image/png"), scaled(GAME_WINDOW, 0.8))
 
     def test_bad_arguments_answer_at_once(self):
-        reply = call_tool("get_running_scene_screenshot", {"scale": 0})
-        self.assertEqual(reply["content"], "Error: The scale must be above 0 (for example 0.5, or 1 for the window's own size).")
-        self.assertTrue(reply["isError"])
+        self.assertEqual(self.error("get_running_scene_screenshot", scale=0),
+                         "Error: The scale must be above 0 (for example 0.5, or 1 for the window's own size).")
         self.assertIn("Refused a scale of zero or less; the default scale is 0.8\n", self.project.read_log())
-        reply = call_tool("get_running_scene_screenshot", {"format": "gif"})
-        self.assertTrue(reply["isError"])
+        self.error("get_running_scene_screenshot", format="gif")
         self.assertNotIn("retry", self.project.read_log())
 
 
@@ -308,26 +299,19 @@ class NoMainSceneTest(QuorlTestCase):
     fixture = "pictures"
 
     def test_a_game_that_cannot_start_is_reported(self):
-        settings = self.project.read("project.godot").replace('run/main_scene="res://main.tscn"\n', "")
-        self.project.write("project.godot", settings)
-        editor = self.start_editor(headless=False)
-        wait_for_port()
-        reply = call_tool("play_scene", {"mode": "main"})
-        self.assertTrue(reply["isError"], reply)
-        self.assertIn("The project has no main scene", reply["content"])
+        self.project.remove_main_scene()
+        editor = self.start_server(headless=False)
+        self.error("play_scene", "The project has no main scene", mode="main")
         self.assertEqual(game_children(editor), [])
         self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
 
     def test_a_deleted_main_scene_is_not_run(self):
-        editor = self.start_editor()
-        wait_for_port()
+        editor = self.start_server()
         self.project.file("main.tscn").unlink()
-        reply = call_tool("play_scene", {"mode": "main"})
-        self.assertEqual(reply["content"], "Error: The project's main scene res://main.tscn does not exist (the project "
-                                           "setting application/run/main_scene names it), so no game was started. Set "
-                                           "another main scene in the editor's Project Settings, or run the open scene "
-                                           "with mode current.")
-        self.assertTrue(reply["isError"])
+        self.assertEqual(self.error("play_scene", mode="main"),
+                         "Error: The project's main scene res://main.tscn does not exist (the project setting "
+                         "application/run/main_scene names it), so no game was started. Set another main scene in the "
+                         "editor's Project Settings, or run the open scene with mode current.")
         # The editor itself runs no main scene whose file is missing.
         code = "func run():\n\tEditorInterface.play_main_scene()\n\treturn EditorInterface.is_playing_scene()"
         self.assertEqual(call_tool("execute_editor_script", {"code": code})["content"], "Result: false")

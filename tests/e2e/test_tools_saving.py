@@ -1,15 +1,12 @@
 """Saving tools against the editor: several clients at once while saves run editor frames inside a call,
 files that cannot take the change, and external resources written by the scene's save."""
 
-import json
 import os
 import socket
 import unittest
 
-from quorl_e2e import CALL_PATH, Response, wine_limit
-from test_tools_nodes import ToolsNodesCase
-
-NOT_SAVED_TEXT = "the live scene holds the change and the file on disk does not"
+from quorl_e2e import PORT, Response, read_until_closed, tool_call_request, wine_limit
+from test_tools_nodes import NOT_SAVED_TEXT, ToolsNodesCase
 
 MESH_SCENE = """[gd_scene load_steps=2 format=3 uid="uid://bq7m1x3kd8w2"]
 
@@ -28,35 +25,14 @@ albedo_color = Color(1, 0.5, 0.25, 1)
 """
 
 
-def call_request(tool, arguments):
-    body = json.dumps({"name": tool, "arguments": arguments}).encode("utf-8")
-    head = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1:3571\r\nContent-Type: application/json\r\n"
-            "Content-Length: %d\r\nConnection: close\r\n\r\n" % (CALL_PATH, len(body)))
-    return head.encode("utf-8") + body
-
-
-def read_all(sock, timeout=30.0):
-    sock.settimeout(timeout)
-    received = bytearray()
-    while True:
-        try:
-            piece = sock.recv(65536)
-        except (socket.timeout, ConnectionResetError):
-            break
-        if not piece:
-            break
-        received += piece
-    return bytes(received)
-
-
 def call_all_at_once(calls):
     """Connects every client, then sends every request back to back, so that one editor frame finds them
     all; returns each client's parsed reply, in the order given."""
-    sockets = [socket.create_connection(("127.0.0.1", 3571), timeout=10) for _ in calls]
+    sockets = [socket.create_connection(("127.0.0.1", PORT), timeout=10) for _ in calls]
     try:
         for sock, (tool, arguments) in zip(sockets, calls):
-            sock.sendall(call_request(tool, arguments))
-        replies = [Response(read_all(sock)) for sock in sockets]
+            sock.sendall(tool_call_request(tool, arguments))
+        replies = [Response(read_until_closed(sock, 30)) for sock in sockets]
     finally:
         for sock in sockets:
             sock.close()
@@ -103,26 +79,23 @@ class UnwritableFileTest(ToolsNodesCase):
     size_limit_kib = 2
 
     def host(self, *args, **kwargs):
-        host = super().host(*args, **kwargs)
         wrapper = self.tmp / "limited-host.sh"
         wrapper.write_text("#!/bin/bash\ntrap '' XFSZ\nulimit -f %d\nexec \"$@\"\n" % self.size_limit_kib)
         os.chmod(wrapper, 0o755)
-        host.command = [str(wrapper)] + host.command
-        return host
+        return super().host(*args, wrapper=[wrapper], **kwargs)
 
     def test_a_save_cut_short_is_reported_and_the_old_file_kept(self):
         before = self.scene_text()
         long_text = '"%s"' % ("x" * 3000)
-        self.fails("update_property", NOT_SAVED_TEXT, node_path="Label", property_path="text", value=long_text)
+        self.error("update_property", NOT_SAVED_TEXT, node_path="Label", property_path="text", value=long_text)
         self.assertEqual(self.scene_text(), before)
         # A change that fits is saved and reported as saved.
         self.ok("update_property", node_path="Label", property_path="text", value='"short"')
         self.assertIn('text = "short"', self.scene_text())
 
     def test_a_new_scene_cut_short_is_reported_and_not_kept(self):
-        reply = self.call("create_scene", scene_path="res://long.tscn", root_node_type="Node", root_node_name="N" * 3000)
-        self.assertTrue(reply["isError"], reply)
-        self.assertIn("the file does not hold the scene after saving", reply["content"])
+        self.error("create_scene", "the file does not hold the scene after saving", scene_path="res://long.tscn",
+                   root_node_type="Node", root_node_name="N" * 3000)
         self.assertFalse(self.project.file("long.tscn").exists())
         self.assertIn("main.tscn", self.ok("get_scene_tree"))
 

@@ -7,7 +7,7 @@ import struct
 import subprocess
 import unittest
 
-from quorl_e2e import HOST_COMMAND, REPO, QuorlTestCase, wait_for_port
+from quorl_e2e import REPO, QuorlTestCase
 
 
 ENEMY_UID = "uid://c8w2tq3x4k5ae"
@@ -104,12 +104,7 @@ class ToolsScenesTest(QuorlTestCase):
         self.project.write("logic.gd", "extends Node\n")
         self.project.write("notes.txt", "not a scene\n")
         # The editor starts without an edited scene; each test opens what it needs.
-        project_file = self.project.read("project.godot")
-        self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", project_file, flags=re.M))
-
-    def start(self, **kwargs):
-        self.start_editor(**kwargs)
-        wait_for_port()
+        self.project.remove_main_scene()
 
     def test_links_that_lead_out_of_the_project_are_refused(self):
         outside = self.tmp / "outside"
@@ -119,7 +114,7 @@ class ToolsScenesTest(QuorlTestCase):
         os.symlink(outside / "victim.tscn", self.project.file("link.tscn"))
         (self.project.path / "levels").mkdir()
         os.symlink(self.project.path / "levels", self.project.file("alias"))
-        self.start()
+        self.start_server()
         self.ok("open_scene", scene_path="res://enemy.tscn")
         for tool, arguments in (
                 ("create_scene", {"scene_path": "res://ext/new.tscn", "root_node_type": "Node", "root_node_name": "N"}),
@@ -145,7 +140,7 @@ class ToolsScenesTest(QuorlTestCase):
     # ------------------------------------------------------------------ anchors
 
     def test_anchor_checks_come_in_order(self):
-        self.start()
+        self.start_server()
         names = ("top_left, center_top, top_right, center_left, center, center_right, bottom_left, center_bottom, "
                  "bottom_right, left_wide, top_wide, right_wide, bottom_wide, vcenter_wide, hcenter_wide, full_rect")
         # Argument checks come before the scene checks.
@@ -177,7 +172,7 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertEqual(self.project.read("ui.tscn"), before)
 
     def test_anchors_match_the_engine(self):
-        self.start()
+        self.start_server()
         self.ok("open_scene", scene_path="res://ui.tscn")
         fitted = "Anchor preset applied, offsets fitted to it, and the scene saved."
         not_fitted = "Anchor preset applied (offsets not fitted to it) and the scene saved."
@@ -222,7 +217,7 @@ class ToolsScenesTest(QuorlTestCase):
     # ------------------------------------------------------------------ scene files
 
     def test_create_add_open_delete(self):
-        self.start()
+        self.start_server()
         # Paths are checked before the edited scene is looked at.
         self.assertIn("'enemy.tscn'", self.error("add_scene", parent_path="Level", scene_path="enemy.tscn",
                                                  node_name="Enemy"))
@@ -322,7 +317,7 @@ class ToolsScenesTest(QuorlTestCase):
     def test_every_spelling_of_a_path_names_one_file(self):
         self.project.write("fx/level.tscn", LEVEL_SCENE)
         self.project.write("fx/player.gd", "extends Node\n")
-        self.start()
+        self.start_server()
         spellings = ("res://fx/level.tscn", "res://./fx/level.tscn", "res://fx//level.tscn", "res:///fx/level.tscn",
                      "res://fx/../fx/level.tscn", "res://fx\\level.tscn")
         # One tab, whatever the spelling: each edit goes to the scene that the next one sees.
@@ -353,7 +348,7 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertEqual([path for path in self.project.path.rglob("*") if "\\" in path.name], [])
 
     def test_a_scene_open_in_the_editor_is_not_deleted(self):
-        self.start()
+        self.start_server()
         self.ok("create_scene", scene_path="res://fx/level.tscn", root_node_type="Node2D", root_node_name="Level")
         self.ok("open_scene", scene_path="res://enemy.tscn")
         # The tab would write the scene back at the next save or run: in a background tab or the current one.
@@ -382,11 +377,7 @@ class ToolsScenesTest(QuorlTestCase):
                                 str(locked)], capture_output=True)
         if probe.returncode != 0:
             self.skipTest("no read-only bind mount here: %s" % probe.stderr.decode(errors="replace").strip())
-        wrapper = self.tmp / "locked-host.sh"
-        wrapper.write_text('#!/bin/sh\nexec unshare -m sh -c \'%s && shift && exec "$@"\' sh "%s" %s "$@"\n'
-                           % (mount, locked, " ".join('"%s"' % part for part in HOST_COMMAND)))
-        wrapper.chmod(0o755)
-        self.start(program=wrapper)
+        self.start_server(wrapper=["unshare", "-m", "sh", "-c", mount + ' && shift && exec "$@"', "sh", locked])
 
         # A change that cannot be saved is reported, and stays in the live scene only.
         self.ok("open_scene", scene_path="res://locked/ui.tscn")

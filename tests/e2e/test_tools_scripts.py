@@ -4,7 +4,7 @@ import json
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase, wait_for_port
+from quorl_e2e import QuorlTestCase
 
 
 PLAYER = "extends Node2D\n\nvar speed = 10\n\n\nfunc _ready():\n\tpass\n"
@@ -28,16 +28,8 @@ class ToolsScriptsTest(QuorlTestCase):
         self.project.write("notes.txt", "not a script\n")
         self.project.write("empty.gd", "")
         # The editor starts without an edited scene; the tests that need one open it.
-        project_file = self.project.read("project.godot")
-        self.project.write("project.godot", re.sub(r"^run/main_scene=.*\n", "", project_file, flags=re.M))
-        self.start_editor()
-        wait_for_port()
-
-    def error(self, tool, **arguments):
-        """The message of a tool that must fail, without its "Error: " prefix."""
-        message = super().error(tool, **arguments)
-        self.assertTrue(message.startswith("Error: "), message)
-        return message[len("Error: "):]
+        self.project.remove_main_scene()
+        self.start_server()
 
     def run_code(self, code):
         answer = self.ok("execute_editor_script", code=code)
@@ -77,9 +69,9 @@ class ToolsScriptsTest(QuorlTestCase):
     def test_view_script_checks_in_order_and_reads_the_disk(self):
         self.assertIn("'player.gd' is not a project path", self.error("view_script", script_path="player.gd"))
         self.assertIn("leads outside the project folder", self.error("view_script", script_path="res://../outside.gd"))
-        self.assertEqual(self.error("view_script", script_path="res://missing.gd"), "File not found: res://missing.gd")
+        self.assertEqual(self.error("view_script", script_path="res://missing.gd"), "Error: File not found: res://missing.gd")
         self.assertEqual(self.error("view_script", script_path="res://enemy.tscn"),
-                         "This file does not load as a script (a .gd file, for example): res://enemy.tscn")
+                         "Error: This file does not load as a script (a .gd file, for example): res://enemy.tscn")
         # Unsaved text in the editor is not what the tool returns: the file is.
         self.ok("view_script", script_path="res://player.gd")
         self.set_editor_text("draft")
@@ -95,14 +87,14 @@ class ToolsScriptsTest(QuorlTestCase):
         self.assertEqual(self.ok("create_script", script_path="res://blank.gd", content=""), "Script file created.")
         self.assertEqual(self.project.read("blank.gd"), "")
         self.assertEqual(self.error("create_script", script_path="res://player.gd", content="x"),
-                         "A file already exists at this path; choose another path or delete the file first: res://player.gd")
+                         "Error: A file already exists at this path; choose another path or delete the file first: res://player.gd")
         self.assertEqual(self.project.read("player.gd"), PLAYER)
         self.assertIn("is not a project path", self.error("create_script", script_path="scripts/x.gd", content=""))
 
     def test_create_script_removes_the_folders_it_made_when_the_file_cannot_be_opened(self):
         too_long = "x" * 300 + ".gd"
         answer = self.error("create_script", script_path="res://made/deeper/" + too_long, content="extends Node\n")
-        self.assertEqual(answer, "Could not open the file for writing: res://made/deeper/" + too_long)
+        self.assertEqual(answer, "Error: Could not open the file for writing: res://made/deeper/" + too_long)
         self.assertFalse(self.project.file("made").exists())
 
     def test_paths_through_a_file_fail_and_change_nothing(self):
@@ -111,7 +103,7 @@ class ToolsScriptsTest(QuorlTestCase):
         for folder, rest in (("res://project.godot", "/x.gd"), ("res://main.tscn", "/deeper/x.gd"), ("res://notes.txt", "/x.gd")):
             path = folder + rest
             self.assertEqual(self.error("create_script", script_path=path, content="extends Node\n"),
-                             "Nothing was written: %s is a file, not a folder, so it cannot hold %s. Choose a path "
+                             "Error: Nothing was written: %s is a file, not a folder, so it cannot hold %s. Choose a path "
                              "whose folders are folders." % (folder, path))
             self.error("create_scene", scene_path=folder + "/x.tscn", root_node_type="Node", root_node_name="X")
             self.error("attach_script", node_path="Main", script_path=folder + "/x.gd")
@@ -146,7 +138,7 @@ class ToolsScriptsTest(QuorlTestCase):
         self.ok("open_scene", scene_path="res://main.tscn")
         before = self.project.read("main.tscn")
         self.assertEqual(self.error("attach_script", node_path="Main", script_path="res://enemy.tscn"),
-                         "This file is not a script, so it cannot be attached to a node (a script is a .gd file, for example): "
+                         "Error: This file is not a script, so it cannot be attached to a node (a script is a .gd file, for example): "
                          "res://enemy.tscn")
         self.assertIn("a new script file can only be a GDScript file",
                       self.error("attach_script", node_path="Main", script_path="res://new_scene.tscn"))
@@ -193,7 +185,7 @@ class ToolsScriptsTest(QuorlTestCase):
             self.set_editor_text("draft")
             kept = self.project.read(path)
             self.assertEqual(self.error("edit_file", file_path=path, old_text="var speed = 10", new_text="var speed = 1"),
-                             "The file was not changed: the script editor holds edits to %s that are not saved, and this "
+                             "Error: The file was not changed: the script editor holds edits to %s that are not saved, and this "
                              "change would discard them. Save or discard them in the editor, then try again." % path)
             self.assertEqual(self.project.read(path), kept)
             self.assertTrue(self.editor_state().endswith('"draft", "%s", false]' % kept.replace("\n", "\\n").replace("\t", "\\t")))
@@ -213,13 +205,13 @@ class ToolsScriptsTest(QuorlTestCase):
             self.project.file(name).write_bytes(data)
         for name, (data, old_text) in files.items():
             self.assertEqual(self.error("edit_file", file_path="res://" + name, old_text=old_text, new_text="x"),
-                             "The file was not changed: it is not UTF-8 text (it holds a NUL byte or bytes that are not "
+                             "Error: The file was not changed: it is not UTF-8 text (it holds a NUL byte or bytes that are not "
                              "valid UTF-8), and only script text can be changed: res://" + name)
             self.assertEqual(self.project.file(name).read_bytes(), data)
         # The editor does not load such scripts either.
         for name in ("latin1.gd", "utf16.gd"):
             self.assertEqual(self.error("view_script", script_path="res://" + name),
-                             "This file does not load as a script (a .gd file, for example): res://" + name)
+                             "Error: This file does not load as a script (a .gd file, for example): res://" + name)
 
     def test_edit_refuses_zero_or_several_occurrences_and_non_scripts(self):
         self.assertIn("does not occur in the file", self.error("edit_file", file_path="res://player.gd", old_text="Speed",
@@ -228,11 +220,11 @@ class ToolsScriptsTest(QuorlTestCase):
                                                           new_text="\n"))
         self.assertEqual(self.project.read("player.gd"), PLAYER)
         self.assertEqual(self.error("edit_file", file_path="res://notes.txt", old_text="not", new_text="now"),
-                         "This file does not load as a script, so it cannot be changed through the script editor: "
+                         "Error: This file does not load as a script, so it cannot be changed through the script editor: "
                          "res://notes.txt")
         self.assertEqual(self.project.read("notes.txt"), "not a script\n")
         self.assertEqual(self.error("edit_file", file_path="res://gone.gd", old_text="a", new_text="b"),
-                         "File not found: res://gone.gd")
+                         "Error: File not found: res://gone.gd")
         self.assertEqual(self.ok("get_open_scripts"), "No script is open in the script editor.")
 
     def test_scene_saves_name_the_scripts_with_unsaved_edits_they_write(self):
@@ -274,7 +266,7 @@ class ToolsScriptsTest(QuorlTestCase):
         self.assertIn('must begin with "func run()"', self.error("execute_editor_script", code="\nfunc run():\n\treturn 1"))
         self.assertIn('must begin with "func run()"', self.error("execute_editor_script", code="return 1"))
         answer = self.error("execute_editor_script", code="func run():\n\treturn 1 +")
-        self.assertTrue(answer.startswith("The code does not compile"), answer)
+        self.assertTrue(answer.startswith("Error: The code does not compile"), answer)
         self.assertTrue(answer.endswith(": Parse error(43)"), answer)
         self.assertEqual(self.run_code("func run():\n\tvar d = {}\n\treturn d.missing"), "<null>")
         self.assertIn("Invalid get index 'missing' (on base: 'Dictionary').", self.ok("get_godot_errors", line_count=20))

@@ -9,7 +9,7 @@ import threading
 import time
 import unittest
 
-from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, plugin_version, standin_only, wait_for_port
+from quorl_e2e import COLLECTOR_HOST, QuorlTestCase, plugin_version, standin_only
 
 EVENTS_PATH = "/v1/events"
 UUID_V7 = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
@@ -84,9 +84,8 @@ class CollectorTestCase(QuorlTestCase):
         return collector
 
     def start_with(self, collector):
-        host = self.start_editor("--standin-map-host", "%s=127.0.0.1:%d" % (COLLECTOR_HOST, collector.port),
+        host = self.start_server("--standin-map-host", "%s=127.0.0.1:%d" % (COLLECTOR_HOST, collector.port),
                                  "--standin-tls-ca", str(self.cert))
-        wait_for_port()
         return host
 
     def call_tools(self, count):
@@ -151,8 +150,7 @@ class UnreachableCollectorTest(QuorlTestCase):
     """The collector cannot be reached (a closed port for the stand-in, no network for a real Godot)."""
 
     def test_the_editor_serves_tools_while_posts_fail(self):
-        self.start_editor()
-        wait_for_port()
+        self.start_server()
         deadline = time.monotonic() + 25.0  # two flushes, each trying to post more than 9 events
         calls = 0
         while time.monotonic() < deadline:
