@@ -14,7 +14,7 @@ GDEXTENSION_RES = "res://" + GDEXTENSION_FILE
 # STATUS_CONTROL_C_EXIT.
 WINE_CTRL_C = "a limit of Wine, not of Windows: SIGINT ends the editor as a console Ctrl+C with code 0"
 
-# The registration order of the scene-level classes; classes that do not exist yet are skipped.
+# Every scene-level class in the order of registration, with its parent.
 SCENE_CLASS_ORDER = [
     ("QUORLLogger", "RefCounted"),
     ("QUORLToolCallResult", "RefCounted"),
@@ -61,7 +61,7 @@ SCENE_CLASS_ORDER = [
 ]
 EXPOSED = {"QUORLRuntimeServer"}
 PLUGIN_CLASS = "QUORLMCPEditorPlugin"
-# What the plugin puts under itself, in order, once those classes exist.
+# What the plugin puts under itself, in order.
 PLUGIN_CHILD_CLASSES = ["QUORLEvent", "QUORLMCPServer"]
 
 REFUSED_41 = "Cannot load a GDExtension built for Godot 4.2.0 using an older version of Godot (4.1.3)."
@@ -79,17 +79,9 @@ def library_entry(dump):
 class ExtensionCoreTest(QuorlTestCase):
 
     def assert_scene_classes(self, classes):
-        """The scene-level classes: the table's order, parents and exposed flags, level 2."""
-        scene = [c for c in classes if c["level"] == 2]
-        order = [name for name, _ in SCENE_CLASS_ORDER]
-        self.assertEqual(scene[0]["name"], "QUORLLogger")
-        self.assertEqual([c["name"] for c in scene], [n for n in order if n in {c["name"] for c in scene}])
-        parents = dict(SCENE_CLASS_ORDER)
-        for entry in scene:
-            with self.subTest(cls=entry["name"]):
-                self.assertIn(entry["name"], parents)
-                self.assertEqual(entry["parent"], parents[entry["name"]])
-                self.assertEqual(entry["exposed"], entry["name"] in EXPOSED)
+        """The scene-level classes: exactly the table's, in its order, with its parents and exposed flags, level 2."""
+        scene = [(c["name"], c["parent"], c["exposed"]) for c in classes if c["level"] == 2]
+        self.assertEqual(scene, [(name, parent, name in EXPOSED) for name, parent in SCENE_CLASS_ORDER])
 
     # ---------------------------------------------------------------- editor
 
@@ -111,18 +103,15 @@ class ExtensionCoreTest(QuorlTestCase):
         self.assertEqual(editor_classes, [{"name": PLUGIN_CLASS, "parent": "EditorPlugin", "exposed": False, "level": 3}])
         self.assertEqual(classes[-1]["name"], PLUGIN_CLASS)
 
-        registered = {c["name"] for c in classes}
         self.assertEqual(len(dump["editor_plugins"]), 1, dump["editor_plugins"])
         plugin = dump["editor_plugins"][0]
         self.assertEqual(plugin["class"], PLUGIN_CLASS)
         self.assertEqual(plugin["plugin_name"], "QUORL MCP Server")
-        self.assertEqual([child["class"] for child in plugin["children"]],
-                         [c for c in PLUGIN_CHILD_CLASSES if c in registered])
+        self.assertEqual([child["class"] for child in plugin["children"]], PLUGIN_CHILD_CLASSES)
 
         tabs = [(tab["title"], tab["control_class"]) for tab in dump["bottom_panel"]]
         self.assertEqual(tabs[0], ("Output", "EditorLog"))
-        if "QUORLMCPDock" in registered:
-            self.assertIn("QUORLMCPDock", [cls for _, cls in tabs])
+        self.assertIn("QUORLMCPDock", [cls for _, cls in tabs])
 
     def test_plugin_start_archives_the_log_of_an_earlier_day(self):
         log = self.project.log_path

@@ -10,16 +10,50 @@ from quorl_e2e import QuorlTestCase, get_json, http_request, post_json
 TOOL_NAME_PATTERN = r"^[a-z][a-z0-9_]*$"
 TOOL_NAME_IN_TEXT = r"\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b"
 
-# Every tool of the catalogue, in the order of the tool list.
-TOOL_ORDER = [
-    "get_scene_tree", "get_godot_errors", "get_filesystem_tree", "get_project_info",
-    "get_scene_file_content", "search_files", "get_open_scripts", "view_script",
-    "get_editor_screenshot", "get_running_scene_screenshot", "uid_to_project_path",
-    "project_path_to_uid", "add_node", "add_resource", "add_scene", "create_script",
-    "attach_script", "create_scene", "edit_file", "open_scene", "update_property", "delete_node",
-    "delete_scene", "play_scene", "execute_editor_script", "clear_output_logs",
-    "stop_running_scene", "set_anchor_preset", "set_anchor_values", "duplicate_node", "move_node",
+# Every tool in the order of the tool list: inspection tools first, then the editing tools. Each has its
+# parameters in their order, as (name, type, required).
+TOOLS = [
+    ("get_scene_tree", []),
+    ("get_godot_errors", [("line_count", "number", False)]),
+    ("get_filesystem_tree", [("category", "string", False), ("excluded_directories", "array", False)]),
+    ("get_project_info", []),
+    ("get_scene_file_content", []),
+    ("search_files", [("query", "string", True), ("category", "string", False),
+                      ("excluded_directories", "array", False)]),
+    ("get_open_scripts", []),
+    ("view_script", [("script_path", "string", True)]),
+    ("get_editor_screenshot", [("format", "string", False), ("scale", "number", False)]),
+    ("get_running_scene_screenshot", [("format", "string", False), ("scale", "number", False)]),
+    ("uid_to_project_path", [("uid", "string", True)]),
+    ("project_path_to_uid", [("project_path", "string", True)]),
+    ("add_node", [("parent_path", "string", True), ("node_type", "string", True), ("node_name", "string", True)]),
+    ("add_resource", [("node_path", "string", True), ("property_path", "string", True), ("resource", "string", True),
+                      ("resource_properties", "string", False)]),
+    ("add_scene", [("parent_path", "string", True), ("scene_path", "string", True), ("node_name", "string", True)]),
+    ("create_script", [("script_path", "string", True), ("content", "string", True)]),
+    ("attach_script", [("node_path", "string", True), ("script_path", "string", True)]),
+    ("create_scene", [("scene_path", "string", True), ("root_node_type", "string", True),
+                      ("root_node_name", "string", True)]),
+    ("edit_file", [("file_path", "string", True), ("old_text", "string", True), ("new_text", "string", True)]),
+    ("open_scene", [("scene_path", "string", True)]),
+    ("update_property", [("node_path", "string", True), ("property_path", "string", True), ("value", "string", True)]),
+    ("delete_node", [("node_path", "string", True)]),
+    ("delete_scene", [("scene_path", "string", True)]),
+    ("play_scene", [("mode", "string", False)]),
+    ("execute_editor_script", [("code", "string", True)]),
+    ("clear_output_logs", []),
+    ("stop_running_scene", []),
+    ("set_anchor_preset", [("node_path", "string", True), ("preset", "string", True), ("keep_offsets", "boolean", False),
+                           ("fit_offsets", "boolean", False)]),
+    ("set_anchor_values", [("node_path", "string", True), ("anchor_top", "number", True),
+                           ("anchor_bottom", "number", True), ("anchor_left", "number", True),
+                           ("anchor_right", "number", True)]),
+    ("duplicate_node", [("node_path", "string", True), ("new_name", "string", True)]),
+    ("move_node", [("node_path", "string", True), ("new_parent_path", "string", True),
+                   ("keep_global_transform", "boolean", False)]),
 ]
+# A value of another type for a parameter of each type.
+WRONG_VALUE = {"string": 12345, "number": "x", "boolean": "x", "array": "x"}
 
 
 class MCPRoutesTest(QuorlTestCase):
@@ -48,9 +82,15 @@ class MCPRoutesTest(QuorlTestCase):
             for required in schema["required"]:
                 self.assertIn(required, schema["properties"])
             names.append(tool["name"])
-        self.assertEqual(len(names), len(set(names)))
-        # The tools built so far, in the catalogue's order.
-        self.assertEqual(names, [name for name in TOOL_ORDER if name in names])
+        self.assertEqual(names, [name for name, _ in TOOLS])
+        schemas = {tool["name"]: tool["inputSchema"] for tool in reply["tools"]}
+        for name, parameters in TOOLS:
+            with self.subTest(tool=name):
+                schema = schemas[name]
+                self.assertEqual({key: value["type"] for key, value in schema["properties"].items()},
+                                 {key: kind for key, kind, _ in parameters})
+                # The reply's keys are sorted; the required names keep their order.
+                self.assertEqual(schema["required"], [key for key, _, required in parameters if required])
         self.assertIn("Tool list requested", self.project.read_log())
 
     def test_tool_call_early_errors(self):
@@ -75,10 +115,7 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertIn("Unknown tool: no_such_tool", log)
 
     def test_tool_call_completes_and_its_time_is_logged(self):
-        tools = [t["name"] for t in get_json("/tools/list")[1]["tools"] if not t["inputSchema"]["required"]]
-        if not tools:
-            self.skipTest("no listed tool runs without arguments yet")
-        name = "get_project_info" if "get_project_info" in tools else tools[0]
+        name = "get_project_info"
         reply = self.call_with_body(json.dumps({"name": name, "arguments": {}, "ignored": True}))
         self.assertIn(reply["type"], ("text", "image"))
         self.assertIsInstance(reply["isError"], bool)
@@ -88,26 +125,24 @@ class MCPRoutesTest(QuorlTestCase):
         self.assertIn("Running tool " + name, log)
         self.assertRegex(log, r"\[MCPServer\] Tool (finished|failed) after \d+ ms: ")
 
-    def test_argument_checks_of_listed_tools(self):
-        """Missing and mistyped arguments of the tools that the editor lists (skipped while none has
-        required parameters; the in-process tests cover the checks with a test tool)."""
-        tools = [t for t in get_json("/tools/list")[1]["tools"] if t["inputSchema"]["required"]]
-        if not tools:
-            self.skipTest("no listed tool has required parameters yet")
-        wrong_value = {"string": 12345, "number": "x", "boolean": "x", "array": "x"}
-        for tool in tools:
-            schema = tool["inputSchema"]
-            missing = self.call_with_body(json.dumps({"name": tool["name"], "arguments": {}}))
-            self.assertIs(missing["isError"], True)
-            self.assertIn(", ".join(schema["required"]), missing["content"], tool["name"])
-            self.assertIn(tool["name"], missing["content"])
+    def test_argument_checks_of_every_tool(self):
+        """Missing and mistyped arguments of every tool with required parameters."""
+        for name, parameters in TOOLS:
+            required = {key: kind for key, kind, is_required in parameters if is_required}
+            if not required:
+                continue
+            with self.subTest(tool=name):
+                missing = self.call_with_body(json.dumps({"name": name, "arguments": {}}))
+                self.assertIs(missing["isError"], True)
+                self.assertIn(", ".join(required), missing["content"])
+                self.assertIn(name, missing["content"])
 
-            arguments = {name: wrong_value[schema["properties"][name]["type"]] for name in schema["required"]}
-            mistyped = self.call_with_body(json.dumps({"name": tool["name"], "arguments": arguments}))
-            self.assertIs(mistyped["isError"], True)
-            named = [name for name in schema["required"] if "\"%s\"" % name in mistyped["content"]]
-            self.assertEqual(len(named), 1, mistyped["content"])
-            self.assertIn(schema["properties"][named[0]]["type"], mistyped["content"])
+                arguments = {key: WRONG_VALUE[kind] for key, kind in required.items()}
+                mistyped = self.call_with_body(json.dumps({"name": name, "arguments": arguments}))
+                self.assertIs(mistyped["isError"], True)
+                named = [key for key in required if "\"%s\"" % key in mistyped["content"]]
+                self.assertEqual(len(named), 1, mistyped["content"])
+                self.assertIn(required[named[0]], mistyped["content"])
 
     def test_prompts(self):
         status, listing = get_json("/prompts/list")

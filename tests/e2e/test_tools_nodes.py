@@ -4,9 +4,7 @@ import json
 import os
 import unittest
 
-from quorl_e2e import QuorlTestCase, get_json
-
-LIST_PATH = "/tools/list"
+from quorl_e2e import QuorlTestCase
 
 SCENE = """[gd_scene format=3 uid="uid://cq1bnt8w2k4"]
 
@@ -76,46 +74,6 @@ class ToolsNodesCase(QuorlTestCase):
 
 
 class NodeToolsTest(ToolsNodesCase):
-
-    def test_listed_with_their_parameters(self):
-        status, listing = get_json(LIST_PATH)
-        self.assertEqual(status, 200)
-        tools = {entry["name"]: entry for entry in listing["tools"]}
-        expected = {
-            "add_node": (["parent_path", "node_type", "node_name"], ["parent_path", "node_type", "node_name"]),
-            "delete_node": (["node_path"], ["node_path"]),
-            "duplicate_node": (["node_path", "new_name"], ["node_path", "new_name"]),
-            "move_node": (["node_path", "new_parent_path", "keep_global_transform"], ["node_path", "new_parent_path"]),
-            "update_property": (["node_path", "property_path", "value"], ["node_path", "property_path", "value"]),
-            "add_resource": (["node_path", "property_path", "resource", "resource_properties"],
-                             ["node_path", "property_path", "resource"]),
-            "get_scene_tree": ([], []),
-            "get_project_info": ([], []),
-            "get_scene_file_content": ([], []),
-            "uid_to_project_path": (["uid"], ["uid"]),
-            "project_path_to_uid": (["project_path"], ["project_path"]),
-            "add_scene": (["parent_path", "scene_path", "node_name"], ["parent_path", "scene_path", "node_name"]),
-            "create_scene": (["scene_path", "root_node_type", "root_node_name"],
-                             ["scene_path", "root_node_type", "root_node_name"]),
-            "open_scene": (["scene_path"], ["scene_path"]),
-            "delete_scene": (["scene_path"], ["scene_path"]),
-            "set_anchor_preset": (["node_path", "preset", "keep_offsets", "fit_offsets"], ["node_path", "preset"]),
-            "set_anchor_values": (["node_path", "anchor_top", "anchor_bottom", "anchor_left", "anchor_right"],
-                                  ["node_path", "anchor_top", "anchor_bottom", "anchor_left", "anchor_right"]),
-        }
-        for name, (parameters, required) in expected.items():
-            schema = tools[name]["inputSchema"]
-            # The reply's keys are sorted; the required names keep their order.
-            self.assertEqual(sorted(schema["properties"]), sorted(parameters), name)
-            self.assertEqual(schema["required"], required, name)
-        self.assertEqual(tools["move_node"]["inputSchema"]["properties"]["keep_global_transform"]["type"], "boolean")
-        # The tool list's order: inspection tools first, then the editing tools.
-        names = [entry["name"] for entry in listing["tools"]]
-        order = ["get_scene_tree", "get_project_info", "get_scene_file_content", "uid_to_project_path",
-                 "project_path_to_uid", "add_node", "add_resource", "add_scene", "create_scene", "open_scene",
-                 "update_property", "delete_node", "delete_scene", "set_anchor_preset", "set_anchor_values",
-                 "duplicate_node", "move_node"]
-        self.assertEqual([name for name in names if name in order], order)
 
     def test_add_node(self):
         self.ok("add_node", parent_path="Player", node_type="Sprite2D", node_name="Gun")
