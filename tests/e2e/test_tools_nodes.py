@@ -306,29 +306,31 @@ class ResourceToolTest(ToolsNodesCase):
         self.assertIn("New SphereMesh: property height = 3.0", log)
 
     def test_checks_in_order(self):
-        # The properties argument is checked before the scene.
-        for bad in ("not json", "[1, 2]", "3"):
-            self.error("add_resource", "resource_properties must be", node_path="Ghost", property_path="shape",
-                       resource="CircleShape2D", resource_properties=bad)
-        self.error("add_resource", "Object(", node_path="Ghost", property_path="shape", resource="CircleShape2D",
-                   resource_properties='{"radius": "Object(Node)"}')
-        self.error("add_resource", NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost", node_path="Ghost",
-                   property_path="shape", resource="CircleShape2D")
-        self.error("add_resource", "Property 'position:foo'", "Player", node_path="Player", property_path="position:foo",
-                   resource="CircleShape2D")
-        self.error("add_resource", "Could not load the resource", "res://missing.tres", node_path="Player",
-                   property_path="shape", resource="load:res://missing.tres")
-        self.error("add_resource", "Could not load the resource", "res://../shape.tres", node_path="Player",
-                   property_path="shape", resource="load:res://../shape.tres")
-        self.error("add_resource", "Unknown resource type", "CircleShape", node_path="Player", property_path="shape",
-                   resource="CircleShape")
-        self.error("add_resource", "cannot be created as a resource", "Node2D", node_path="Player", property_path="shape",
-                   resource="Node2D")
-        self.error("add_resource", "cannot be created as a resource", "Shape2D", node_path="Player", property_path="shape",
-                   resource="Shape2D")
-        self.error("add_resource", "Could not load the resource", "res://gone.png", node_path="Player/Sprite",
-                   property_path="texture", resource="RectangleShape2D",
-                   resource_properties='{"size": "load:res://gone.png"}')
+        # Each case fails the first check that it reaches: the properties argument is checked before the scene,
+        # the node before its property, the property before the resource.
+        cases = [
+            # (node_path, property_path, resource, resource_properties, expected pieces)
+            ("Ghost", "shape", "CircleShape2D", "not json", ["resource_properties must be"]),
+            ("Ghost", "shape", "CircleShape2D", "[1, 2]", ["resource_properties must be"]),
+            ("Ghost", "shape", "CircleShape2D", "3", ["resource_properties must be"]),
+            ("Ghost", "shape", "CircleShape2D", '{"radius": "Object(Node)"}', ["Object("]),
+            ("Ghost", "shape", "CircleShape2D", None,
+             [NODE_NOT_FOUND_TEXT + " (get_scene_tree shows the node paths): Ghost"]),
+            ("Player", "position:foo", "CircleShape2D", None, ["Property 'position:foo'", "Player"]),
+            ("Player", "shape", "load:res://missing.tres", None, ["Could not load the resource", "res://missing.tres"]),
+            ("Player", "shape", "load:res://../shape.tres", None, ["Could not load the resource", "res://../shape.tres"]),
+            ("Player", "shape", "CircleShape", None, ["Unknown resource type", "CircleShape"]),
+            ("Player", "shape", "Node2D", None, ["cannot be created as a resource", "Node2D"]),
+            ("Player", "shape", "Shape2D", None, ["cannot be created as a resource", "Shape2D"]),
+            ("Player/Sprite", "texture", "RectangleShape2D", '{"size": "load:res://gone.png"}',
+             ["Could not load the resource", "res://gone.png"]),
+        ]
+        for node_path, property_path, resource, properties, expected in cases:
+            arguments = {"node_path": node_path, "property_path": property_path, "resource": resource}
+            if properties is not None:
+                arguments["resource_properties"] = properties
+            with self.subTest(**arguments):
+                self.error("add_resource", *expected, **arguments)
 
     def test_property_that_does_not_exist_or_take(self):
         saved = self.scene_text()
