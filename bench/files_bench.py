@@ -81,21 +81,25 @@ def reset_peak(pid):
         out.write("5")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--editor", required=True)
-    parser.add_argument("--library", required=True)
-    parser.add_argument("--real", action="store_true")
-    parser.add_argument("--calls", type=int, default=5)
-    parser.add_argument("--answers", help="write each call's answer to this JSON file, to compare two builds")
-    options = parser.parse_args()
+RUNS = [
+    ("get_filesystem_tree", {}),
+    ("get_filesystem_tree", {"category": "scripts"}),
+    ("search_files", {"query": "item_07_01234"}),
+    ("search_files", {"query": "item", "category": "scenes"}),
+    ("search_files", {"query": "item_24_4", "excluded_directories": ["res://area_07"]}),
+    ("get_filesystem_tree", {"category": "scenes", "excluded_directories": ["res://area_03/part_05"]}),
+]
 
+
+def measure(editor, library, real, calls=5):
+    """Starts the editor over the generated project and returns the plain walk's median in ms and, for each of
+    RUNS, the call times in ms, the memory before and at the peak, and the last answer."""
     work = tempfile.mkdtemp()
     process = None
     try:
         project = os.path.join(work, "project")
-        files = make_project(project, options.library)
-        command = [options.editor, "--editor", "--headless", "--path", project]
+        files = make_project(project, library)
+        command = [editor, "--editor", "--headless", "--path", project]
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), HOME=os.path.join(work, "home"))
         log = open(os.path.join(work, "editor.log"), "w")
         started = time.perf_counter()
@@ -109,41 +113,22 @@ def main():
                     print(open(os.path.join(work, "editor.log")).read(), file=sys.stderr)
                     raise SystemExit("the editor did not start its server")
                 time.sleep(0.2)
-        print("%s: %d files; editor ready after %.1f s" % ("real Godot 4.2" if options.real else "stand-in", files,
-                                                           time.perf_counter() - started))
-        runs = [
-            ("get_filesystem_tree", {}),
-            ("get_filesystem_tree", {"category": "scripts"}),
-            ("search_files", {"query": "item_07_01234"}),
-            ("search_files", {"query": "item", "category": "scenes"}),
-            ("search_files", {"query": "item_24_4", "excluded_directories": ["res://area_07"]}),
-            ("get_filesystem_tree", {"category": "scenes", "excluded_directories": ["res://area_03/part_05"]}),
-        ]
-        answers = []
+        print("%s: %d files; editor ready after %.1f s" % ("real Godot 4.2" if real else "stand-in", files,
+                                                           time.perf_counter() - started), file=sys.stderr)
+        results = []
         floor = plain_walk_ms(project)
-        print("plain walk of the same tree (find): median %.0f ms" % floor)
-        print("| tool | arguments | calls | median ms | min ms | max ms | median / plain walk | RSS before MiB | peak during MiB | answer KiB |")
-        print("|---|---|---|---|---|---|---|---|---|---|")
-        for tool, arguments in runs:
+        for tool, arguments in RUNS:
             rss = memory(process.pid, "VmRSS")
             reset_peak(process.pid)
             times = []
-            size = 0
-            for _ in range(options.calls):
+            for _ in range(calls):
                 elapsed, payload = call(tool, arguments)
                 if payload.get("isError"):
                     raise SystemExit("%s failed: %s" % (tool, payload))
                 times.append(elapsed * 1000)
-                size = len(payload["content"].encode()) / 1024
-            answers.append([tool, arguments, payload])
-            peak = memory(process.pid, "VmHWM")
-            times.sort()
-            median = times[len(times) // 2]
-            print("| `%s` | `%s` | %d | %.0f | %.0f | %.0f | %.2f | %d | %d | %.0f |" % (
-                tool, json.dumps(arguments), options.calls, median, times[0], times[-1], median / floor, rss, peak, size))
-        if options.answers:
-            with open(options.answers, "w") as out:
-                json.dump(answers, out, ensure_ascii=False, indent=0)
+            results.append({"tool": tool, "arguments": arguments, "times": times, "rss": rss,
+                            "peak": memory(process.pid, "VmHWM"), "answer": payload})
+        return floor, results
     finally:
         if process is not None and process.poll() is None:
             process.send_signal(signal.SIGTERM)
@@ -152,6 +137,33 @@ def main():
             except subprocess.TimeoutExpired:
                 process.kill()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--editor", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--real", action="store_true")
+    parser.add_argument("--calls", type=int, default=5)
+    parser.add_argument("--answers", help="write each call's answer to this JSON file, to compare two builds")
+    options = parser.parse_args()
+    floor, results = measure(options.editor, options.library, options.real, options.calls)
+    print("plain walk of the same tree (find): median %.0f ms" % floor)
+    print("| tool | arguments | calls | median ms | min ms | max ms | median / plain walk | RSS before MiB | peak during MiB | answer KiB |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for result in results:
+        times = result["times"]
+        print("| `%s` | `%s` | %d | %.0f | %.0f | %.0f | %.2f | %d | %d | %.0f |" % (
+            result["tool"], json.dumps(result["arguments"]), options.calls, median(times), min(times), max(times),
+            median(times) / floor, result["rss"], result["peak"], len(result["answer"]["content"].encode()) / 1024))
+    if options.answers:
+        with open(options.answers, "w") as out:
+            json.dump([[r["tool"], r["arguments"], r["answer"]] for r in results], out, ensure_ascii=False, indent=0)
 
 
 if __name__ == "__main__":

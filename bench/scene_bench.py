@@ -69,20 +69,15 @@ def median(values):
     return values[len(values) // 2]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--editor", required=True)
-    parser.add_argument("--library", required=True)
-    parser.add_argument("--real", action="store_true")
-    parser.add_argument("--calls", type=int, default=5)
-    options = parser.parse_args()
-
+def measure(editor, library, real, calls=3):
+    """Starts the editor over the scene and returns the figures in ms: the editor's own save (the floor of a
+    saving call), the saving call and get_scene_tree, each as a list of calls."""
     work = tempfile.mkdtemp()
     process = None
     try:
         project = os.path.join(work, "project")
-        make_project(project, options.library)
-        command = [options.editor, "--editor", "--headless", "--path", project, "res://" + SCENE]
+        make_project(project, library)
+        command = [editor, "--editor", "--headless", "--path", project, "res://" + SCENE]
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), HOME=os.path.join(work, "home"))
         log = open(os.path.join(work, "editor.log"), "w")
         started = time.perf_counter()
@@ -97,24 +92,17 @@ def main():
                 print(open(os.path.join(work, "editor.log")).read(), file=sys.stderr)
                 raise SystemExit("the editor did not open the scene")
             time.sleep(0.5)
-        print("%s: %d nodes open after %.1f s" % ("real Godot 4.2" if options.real else "stand-in", 1 + GROUPS * (1 + SPRITES),
-                                                  time.perf_counter() - started))
-        tree = [call("get_scene_tree", {})[0] for _ in range(options.calls)]
+        print("%s: %d nodes open after %.1f s" % ("real Godot 4.2" if real else "stand-in", 1 + GROUPS * (1 + SPRITES),
+                                                  time.perf_counter() - started), file=sys.stderr)
+        tree = [call("get_scene_tree", {})[0] for _ in range(calls)]
         saving = []
         own_save = []
-        for index in range(options.calls):
+        for index in range(calls):
             arguments = {"node_path": "Group050/Sprite50", "property_path": "position", "value": "Vector2(%d, 7)" % index}
             saving.append(call("update_property", arguments)[0])
             answer = call("execute_editor_script", {"code": EDITOR_SAVE_SCRIPT})[1]
             own_save.append(int(re.search(r"-?\d+", answer).group(0)) / 1000)
-        floor = median(own_save)
-        print("| work | calls | median ms | min ms | max ms | median / the editor's own save |")
-        print("|---|---|---|---|---|---|")
-        print("| the editor's own `save_scene()`, timed inside the editor | %d | %.0f | %.0f | %.0f | 1.00 |" % (
-            options.calls, floor, min(own_save), max(own_save)))
-        print("| saving `update_property` | %d | %.0f | %.0f | %.0f | %.2f |" % (
-            options.calls, median(saving), min(saving), max(saving), median(saving) / floor))
-        print("| `get_scene_tree` | %d | %.0f | %.0f | %.0f | |" % (options.calls, median(tree), min(tree), max(tree)))
+        return {"own_save": own_save, "saving": saving, "tree": tree}
     finally:
         if process is not None and process.poll() is None:
             process.send_signal(signal.SIGTERM)
@@ -123,6 +111,25 @@ def main():
             except subprocess.TimeoutExpired:
                 process.kill()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--editor", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--real", action="store_true")
+    parser.add_argument("--calls", type=int, default=5)
+    options = parser.parse_args()
+    figures = measure(options.editor, options.library, options.real, options.calls)
+    own_save, saving, tree = figures["own_save"], figures["saving"], figures["tree"]
+    floor = median(own_save)
+    print("| work | calls | median ms | min ms | max ms | median / the editor's own save |")
+    print("|---|---|---|---|---|---|")
+    print("| the editor's own `save_scene()`, timed inside the editor | %d | %.0f | %.0f | %.0f | 1.00 |" % (
+        options.calls, floor, min(own_save), max(own_save)))
+    print("| saving `update_property` | %d | %.0f | %.0f | %.0f | %.2f |" % (
+        options.calls, median(saving), min(saving), max(saving), median(saving) / floor))
+    print("| `get_scene_tree` | %d | %.0f | %.0f | %.0f | |" % (options.calls, median(tree), min(tree), max(tree)))
 
 
 if __name__ == "__main__":
