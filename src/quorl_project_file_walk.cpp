@@ -1,7 +1,8 @@
 #include "quorl_project_file_walk.h"
 
+#include "quorl_project_paths.h"
 #include "quorl_real_path.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/project_settings.hpp>

@@ -1,7 +1,10 @@
 #include "quorl_scene_edit.h"
 
+#include "quorl_edited_scene_save.h"
+#include "quorl_node_lookup.h"
 #include "quorl_open_scripts.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_property_checks.h"
+#include "quorl_tool_errors.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/control.hpp>
@@ -106,9 +109,8 @@ Ref<QUORLToolCallResult> QUORLSceneEdit::save(const String &p_done_text, const R
 	// The editor's save also writes every script whose script editor holds unsaved edits: the answer names them.
 	const PackedStringArray unsaved_scripts = QUORLOpenScripts::read().get_unsaved_paths();
 	// The editor's save does not tell whether the file was written; the helper reads the file back.
-	const Ref<QUORLToolCallResult> saved = save_edited_scene(p_changed_resource);
-	if (saved->is_error()) {
-		return saved;
+	if (const Ref<QUORLToolCallResult> failed = save_edited_scene(p_changed_resource); failed.is_valid()) {
+		return failed;
 	}
 	if (!unsaved_scripts.is_empty()) {
 		return make_success_result(vformat(SCRIPTS_ALSO_SAVED_TEXT, p_done_text, String(", ").join(unsaved_scripts)));

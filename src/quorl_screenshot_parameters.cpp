@@ -1,7 +1,7 @@
 #include "quorl_screenshot_parameters.h"
 
 #include "quorl_image_encoding.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/marshalls.hpp>
 #include <godot_cpp/variant/variant.hpp>

@@ -1,7 +1,9 @@
 #include "quorl_tool_add_node.h"
 
+#include "quorl_node_lookup.h"
 #include "quorl_scene_edit.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/core/memory.hpp>
@@ -40,16 +42,15 @@ Ref<QUORLToolCallResult> QUORLToolAddNode::execute(const Dictionary &p_arguments
 	const String node_type = p_arguments[NODE_TYPE];
 	const String node_name = p_arguments[NODE_NAME];
 
-	if (const Ref<QUORLToolCallResult> refused = check_node_name(node_name, NODE_NAME); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(node_name, NODE_NAME); refused.is_valid()) {
 		return refused;
 	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_parent_for(parent_path, node_name);
 	if (edit.has_error()) {
 		return edit.get_error();
 	}
-	const Ref<QUORLToolCallResult> type_check = validate_node_type(node_type);
-	if (type_check->is_error()) {
-		return type_check;
+	if (const Ref<QUORLToolCallResult> refused = check_node_type(node_type); refused.is_valid()) {
+		return refused;
 	}
 
 	Node *node = instantiate_node(node_type);

@@ -1,7 +1,11 @@
 #include "quorl_tool_add_resource.h"
 
+#include "quorl_project_paths.h"
+#include "quorl_property_checks.h"
 #include "quorl_scene_edit.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
+#include "quorl_value_text.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/json.hpp>
@@ -71,9 +75,8 @@ Ref<QUORLToolCallResult> check_property_texts(const Dictionary &p_properties) {
 		if (is_protected_property(keys[i])) {
 			return make_protected_property_error(keys[i]);
 		}
-		const Ref<QUORLToolCallResult> form_check = check_value_text_form(p_properties[keys[i]]);
-		if (form_check->is_error()) {
-			return form_check;
+		if (const Ref<QUORLToolCallResult> refused = check_value_text_form(p_properties[keys[i]]); refused.is_valid()) {
+			return refused;
 		}
 	}
 	return Ref<QUORLToolCallResult>();
@@ -121,9 +124,8 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::set_new_resource_property(const R
 	if (!p_value_text.begins_with(RESOURCE_MARKER)) {
 		// A value of another type would reach the file converted (text that does not parse as 0 or null).
 		Variant value;
-		const Ref<QUORLToolCallResult> type_check = check_property_value(p_resource.ptr(), p_key, UtilityFunctions::str_to_var(p_value_text), value);
-		if (type_check->is_error()) {
-			return type_check;
+		if (const Ref<QUORLToolCallResult> refused = check_property_value(p_resource.ptr(), p_key, UtilityFunctions::str_to_var(p_value_text), value); refused.is_valid()) {
+			return refused;
 		}
 		p_resource->set(p_key, value);
 		logger->log_info(vformat(LOG_PROPERTY_SET, p_class_name, p_key, UtilityFunctions::var_to_str(value)), true);
@@ -135,9 +137,8 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::set_new_resource_property(const R
 		return make_resource_load_error(path);
 	}
 	Variant value;
-	const Ref<QUORLToolCallResult> type_check = check_property_value(p_resource.ptr(), p_key, loaded, value);
-	if (type_check->is_error()) {
-		return type_check;
+	if (const Ref<QUORLToolCallResult> refused = check_property_value(p_resource.ptr(), p_key, loaded, value); refused.is_valid()) {
+		return refused;
 	}
 	p_resource->set(p_key, value);
 	logger->log_info(vformat(LOG_PROPERTY_LOADED, p_class_name, p_key, loaded->get_class(), loaded->get_path()), true);
@@ -145,9 +146,8 @@ Ref<QUORLToolCallResult> QUORLToolAddResource::set_new_resource_property(const R
 }
 
 Ref<QUORLToolCallResult> QUORLToolAddResource::create_resource(const String &p_class_name, const Dictionary &p_properties, Ref<Resource> &r_resource) const {
-	const Ref<QUORLToolCallResult> type_check = validate_resource_type(p_class_name);
-	if (type_check->is_error()) {
-		return type_check;
+	if (const Ref<QUORLToolCallResult> refused = check_resource_type(p_class_name); refused.is_valid()) {
+		return refused;
 	}
 	const Variant instance = ClassDBSingleton::get_singleton()->instantiate(p_class_name);
 	Object *object = instance;

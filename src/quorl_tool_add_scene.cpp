@@ -1,7 +1,10 @@
 #include "quorl_tool_add_scene.h"
 
+#include "quorl_node_lookup.h"
+#include "quorl_project_paths.h"
 #include "quorl_scene_edit.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/node.hpp>
@@ -91,13 +94,13 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 	const String node_name = p_arguments[NODE_NAME];
 
 	String scene_path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], SCENE_PATH, scene_path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], SCENE_PATH, scene_path); refused.is_valid()) {
 		return refused;
 	}
 	if (!FileAccess::file_exists(scene_path)) {
 		return make_file_not_found_error(scene_path);
 	}
-	if (const Ref<QUORLToolCallResult> refused = check_node_name(node_name, NODE_NAME); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(node_name, NODE_NAME); refused.is_valid()) {
 		return refused;
 	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_parent_for(parent_path, node_name);

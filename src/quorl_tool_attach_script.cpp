@@ -1,7 +1,9 @@
 #include "quorl_tool_attach_script.h"
 
+#include "quorl_project_paths.h"
 #include "quorl_scene_edit.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -87,7 +89,7 @@ TypedArray<QUORLToolParameter> QUORLToolAttachScript::get_parameters() const {
 Ref<QUORLToolCallResult> QUORLToolAttachScript::execute(const Dictionary &p_arguments) {
 	const String node_path = p_arguments[NODE_PATH];
 	String script_path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], SCRIPT_PATH, script_path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], SCRIPT_PATH, script_path); refused.is_valid()) {
 		return refused;
 	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(node_path);

@@ -1,7 +1,5 @@
 #include "quorl_tool_clear_output_logs.h"
 
-#include "quorl_tool_helpers.h"
-
 #include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>

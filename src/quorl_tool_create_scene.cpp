@@ -1,8 +1,11 @@
 #include "quorl_tool_create_scene.h"
 
+#include "quorl_node_lookup.h"
+#include "quorl_project_paths.h"
 #include "quorl_saved_file_check.h"
 #include "quorl_scene_edit.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
@@ -101,7 +104,7 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 	const String root_name = p_arguments[ROOT_NODE_NAME];
 
 	String scene_path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused.is_valid()) {
 		return refused;
 	}
 	if (FileAccess::file_exists(scene_path)) {
@@ -110,12 +113,11 @@ Ref<QUORLToolCallResult> QUORLToolCreateScene::execute(const Dictionary &p_argum
 	if (is_scene_open_in_editor(scene_path)) {
 		return make_error_result(vformat(OPEN_TAB_TEXT, scene_path));
 	}
-	if (const Ref<QUORLToolCallResult> refused = check_node_name(root_name, ROOT_NODE_NAME); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(root_name, ROOT_NODE_NAME); refused.is_valid()) {
 		return refused;
 	}
-	Ref<QUORLToolCallResult> type_check = validate_node_type(root_type);
-	if (type_check->is_error()) {
-		return type_check;
+	if (const Ref<QUORLToolCallResult> refused = check_node_type(root_type); refused.is_valid()) {
+		return refused;
 	}
 
 	Node *root = instantiate_node(root_type);

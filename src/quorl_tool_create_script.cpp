@@ -1,6 +1,8 @@
 #include "quorl_tool_create_script.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -84,7 +86,7 @@ TypedArray<QUORLToolParameter> QUORLToolCreateScript::get_parameters() const {
 Ref<QUORLToolCallResult> QUORLToolCreateScript::execute(const Dictionary &p_arguments) {
 	const String content = p_arguments[CONTENT];
 	String script_path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], COMMON_PATH_LABEL, script_path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], COMMON_PATH_LABEL, script_path); refused.is_valid()) {
 		return refused;
 	}
 	if (FileAccess::file_exists(script_path)) {

@@ -1,6 +1,8 @@
 #include "quorl_tool_delete_scene.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -54,7 +56,7 @@ TypedArray<QUORLToolParameter> QUORLToolDeleteScene::get_parameters() const {
 
 Ref<QUORLToolCallResult> QUORLToolDeleteScene::execute(const Dictionary &p_arguments) {
 	String scene_path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused.is_valid()) {
 		return refused;
 	}
 	if (!FileAccess::file_exists(scene_path)) {

@@ -1,7 +1,8 @@
 #include "quorl_tool_duplicate_node.h"
 
+#include "quorl_node_lookup.h"
 #include "quorl_scene_edit.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/node_path.hpp>
@@ -57,7 +58,7 @@ Ref<QUORLToolCallResult> QUORLToolDuplicateNode::execute(const Dictionary &p_arg
 	const String node_path = p_arguments[NODE_PATH];
 	const String new_name = p_arguments[NEW_NAME];
 
-	if (const Ref<QUORLToolCallResult> refused = check_node_name(new_name, NEW_NAME); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_node_name(new_name, NEW_NAME); refused.is_valid()) {
 		return refused;
 	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_node(node_path);

@@ -1,7 +1,9 @@
 #include "quorl_tool_edit_file.h"
 
 #include "quorl_open_scripts.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 #include "quorl_utf8_text.h"
 
 #include <godot_cpp/classes/code_edit.hpp>
@@ -45,7 +47,7 @@ const char *SAVED_WITHOUT_TEXT_TEXT = "The file was not changed: saving %s faile
 const char *FILLED_TEXT = "The empty file was filled with the new text.";
 const char *REPLACED_TEXT = "The text was replaced; the script editor, the loaded script and the file hold the new text.";
 
-// The editor's code editor of the current script when that script is the file at p_path, or an error result.
+// Finds the editor's code editor of the current script when that script is the file at p_path: null, or the error.
 Ref<QUORLToolCallResult> find_code_edit(const String &p_path, CodeEdit *&r_code_edit, Ref<Script> &r_script) {
 	ScriptEditor *script_editor = EditorInterface::get_singleton()->get_script_editor();
 	ScriptEditorBase *editor = script_editor != nullptr ? script_editor->get_current_editor() : nullptr;
@@ -57,10 +59,11 @@ Ref<QUORLToolCallResult> find_code_edit(const String &p_path, CodeEdit *&r_code_
 	if (r_code_edit == nullptr || r_script.is_null()) {
 		return make_error_result(vformat(NO_CODE_EDITOR_TEXT, p_path));
 	}
-	return make_success_result(String());
+	return Ref<QUORLToolCallResult>();
 }
 
-// The text with its one occurrence of p_old replaced in r_content, or the error that p_old is missing or repeated.
+// Puts the text with its one occurrence of p_old replaced in r_content: null, or the error that p_old is missing or
+// repeated.
 Ref<QUORLToolCallResult> replace_once(const String &p_text, const String &p_old, const String &p_new, String &r_content) {
 	const int64_t count = p_old.is_empty() ? 0 : p_text.count(p_old, 0, 0);
 	if (count == 0) {
@@ -70,11 +73,11 @@ Ref<QUORLToolCallResult> replace_once(const String &p_text, const String &p_old,
 		return make_error_result(AMBIGUOUS_TEXT);
 	}
 	r_content = p_text.replace(p_old, p_new);
-	return make_success_result(String());
+	return Ref<QUORLToolCallResult>();
 }
 
-// Opens the file in the script editor as its current script (without the keyboard focus), or the error that it is
-// no script.
+// Opens the file in the script editor as its current script (without the keyboard focus): null, or the error that it
+// is no script.
 Ref<QUORLToolCallResult> open_in_script_editor(const String &p_path) {
 	const Ref<Script> loaded = ResourceLoader::get_singleton()->load(p_path, String(), ResourceLoader::CACHE_MODE_REUSE);
 	if (loaded.is_null()) {
@@ -82,7 +85,7 @@ Ref<QUORLToolCallResult> open_in_script_editor(const String &p_path) {
 	}
 	QUORLOpenScripts::open_as_current(loaded);
 	refresh_filesystem();
-	return make_success_result(String());
+	return Ref<QUORLToolCallResult>();
 }
 
 // Null when the script editor holds no unsaved edits of the file; otherwise the error, before anything changes.
@@ -100,9 +103,8 @@ Ref<QUORLToolCallResult> refuse_unsaved_edits(const String &p_path) {
 Ref<QUORLToolCallResult> save_through_editor(const String &p_path, const String &p_content, const String &p_done_text) {
 	CodeEdit *code_edit = nullptr;
 	Ref<Script> script;
-	const Ref<QUORLToolCallResult> found = find_code_edit(p_path, code_edit, script);
-	if (found->is_error()) {
-		return found;
+	if (const Ref<QUORLToolCallResult> failed = find_code_edit(p_path, code_edit, script); failed.is_valid()) {
+		return failed;
 	}
 	const String previous_text = code_edit->get_text();
 	const String previous_source = script->get_source_code();
@@ -146,7 +148,7 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	const String old_text = p_arguments[OLD_TEXT];
 	const String new_text = p_arguments[NEW_TEXT];
 	String path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[FILE_PATH], COMMON_PATH_LABEL, path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[FILE_PATH], COMMON_PATH_LABEL, path); refused.is_valid()) {
 		return refused;
 	}
 	if (!FileAccess::file_exists(path)) {
@@ -165,17 +167,15 @@ Ref<QUORLToolCallResult> QUORLToolEditFile::execute(const Dictionary &p_argument
 	const bool fill = bytes.is_empty();
 	String content = new_text;
 	if (!fill) {
-		const Ref<QUORLToolCallResult> replaced = replace_once(bytes.get_string_from_utf8(), old_text, new_text, content);
-		if (replaced->is_error()) {
-			return replaced;
+		if (const Ref<QUORLToolCallResult> failed = replace_once(bytes.get_string_from_utf8(), old_text, new_text, content); failed.is_valid()) {
+			return failed;
 		}
 	}
 	if (const Ref<QUORLToolCallResult> refused = refuse_unsaved_edits(path); refused.is_valid()) {
 		return refused;
 	}
-	const Ref<QUORLToolCallResult> opened = open_in_script_editor(path);
-	if (opened->is_error()) {
-		return opened;
+	if (const Ref<QUORLToolCallResult> failed = open_in_script_editor(path); failed.is_valid()) {
+		return failed;
 	}
 	return save_through_editor(path, content, fill ? FILLED_TEXT : REPLACED_TEXT);
 }

@@ -1,7 +1,7 @@
 #include "quorl_tool_execute_editor_script.h"
 
 #include "quorl_mcp_editor_plugin.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
 #include <godot_cpp/classes/node.hpp>

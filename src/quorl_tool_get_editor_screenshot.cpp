@@ -1,7 +1,6 @@
 #include "quorl_tool_get_editor_screenshot.h"
 
 #include "quorl_screenshot_parameters.h"
-#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>

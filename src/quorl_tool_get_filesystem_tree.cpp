@@ -2,7 +2,6 @@
 
 #include "quorl_project_file_walk.h"
 #include "quorl_text_tree.h"
-#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/variant/variant.hpp>
 

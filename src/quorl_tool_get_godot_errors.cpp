@@ -1,6 +1,6 @@
 #include "quorl_tool_get_godot_errors.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>

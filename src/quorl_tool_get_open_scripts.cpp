@@ -1,7 +1,6 @@
 #include "quorl_tool_get_open_scripts.h"
 
 #include "quorl_open_scripts.h"
-#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/script_editor.hpp>

@@ -1,7 +1,5 @@
 #include "quorl_tool_get_project_info.h"
 
-#include "quorl_tool_helpers.h"
-
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/file_access.hpp>

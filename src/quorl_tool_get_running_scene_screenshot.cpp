@@ -3,7 +3,6 @@
 #include "quorl_mcp_editor_plugin.h"
 #include "quorl_runtime_server.h"
 #include "quorl_screenshot_parameters.h"
-#include "quorl_tool_helpers.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>

@@ -1,6 +1,6 @@
 #include "quorl_tool_get_scene_file_content.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>

@@ -1,7 +1,7 @@
 #include "quorl_tool_get_scene_tree.h"
 
 #include "quorl_text_tree.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
 
 #include <godot_cpp/classes/canvas_item.hpp>
 #include <godot_cpp/classes/canvas_layer.hpp>

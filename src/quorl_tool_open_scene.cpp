@@ -1,6 +1,8 @@
 #include "quorl_tool_open_scene.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -38,7 +40,7 @@ TypedArray<QUORLToolParameter> QUORLToolOpenScene::get_parameters() const {
 
 Ref<QUORLToolCallResult> QUORLToolOpenScene::execute(const Dictionary &p_arguments) {
 	String scene_path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCENE_PATH], COMMON_PATH_LABEL, scene_path); refused.is_valid()) {
 		return refused;
 	}
 	if (!FileAccess::file_exists(scene_path)) {

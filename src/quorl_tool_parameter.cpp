@@ -70,4 +70,8 @@ Dictionary QUORLToolParameter::to_dictionary() const {
 	return entry;
 }
 
+Ref<QUORLToolParameter> make_parameter(const String &p_name) {
+	return Ref<QUORLToolParameter>(memnew(QUORLToolParameter(p_name)));
+}
+
 } // namespace godot

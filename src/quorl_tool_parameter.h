@@ -59,6 +59,9 @@ public:
 	Dictionary to_dictionary() const;
 };
 
+// A parameter of the given name, to be described with the setters above.
+Ref<QUORLToolParameter> make_parameter(const String &p_name);
+
 } // namespace godot
 
 #endif // QUORL_TOOL_PARAMETER_H

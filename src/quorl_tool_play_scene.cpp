@@ -1,6 +1,7 @@
 #include "quorl_tool_play_scene.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/file_access.hpp>

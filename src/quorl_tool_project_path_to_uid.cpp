@@ -1,6 +1,7 @@
 #include "quorl_tool_project_path_to_uid.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>
@@ -35,7 +36,7 @@ TypedArray<QUORLToolParameter> QUORLToolProjectPathToUID::get_parameters() const
 
 Ref<QUORLToolCallResult> QUORLToolProjectPathToUID::execute(const Dictionary &p_arguments) {
 	String path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[PROJECT_PATH], PROJECT_PATH, path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[PROJECT_PATH], PROJECT_PATH, path); refused.is_valid()) {
 		return refused;
 	}
 

@@ -2,7 +2,7 @@
 
 #include "quorl_nearest_file_names.h"
 #include "quorl_project_file_walk.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/variant/variant.hpp>
 

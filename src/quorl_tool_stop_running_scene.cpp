@@ -1,6 +1,6 @@
 #include "quorl_tool_stop_running_scene.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
 
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/variant/variant.hpp>

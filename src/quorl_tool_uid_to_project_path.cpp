@@ -1,6 +1,7 @@
 #include "quorl_tool_uid_to_project_path.h"
 
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>

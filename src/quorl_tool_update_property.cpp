@@ -1,8 +1,11 @@
 #include "quorl_tool_update_property.h"
 
+#include "quorl_property_checks.h"
 #include "quorl_saved_file_check.h"
 #include "quorl_scene_edit.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
+#include "quorl_value_text.h"
 
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/resource.hpp>
@@ -65,9 +68,8 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	const String property_path = p_arguments[PROPERTY_PATH];
 	const String value_text = p_arguments[VALUE];
 
-	const Ref<QUORLToolCallResult> form_check = check_value_text_form(value_text);
-	if (form_check->is_error()) {
-		return form_check;
+	if (const Ref<QUORLToolCallResult> refused = check_value_text_form(value_text); refused.is_valid()) {
+		return refused;
 	}
 	const QUORLSceneEdit edit = QUORLSceneEdit::find_property(node_path, property_path);
 	if (edit.has_error()) {
@@ -75,9 +77,8 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 	}
 	Object *owner = edit.get_property_owner();
 	const String property = edit.get_property();
-	const Ref<QUORLToolCallResult> value_check = validate_value_text(value_text);
-	if (value_check->is_error()) {
-		return value_check;
+	if (const Ref<QUORLToolCallResult> refused = check_value_text(value_text); refused.is_valid()) {
+		return refused;
 	}
 	if (!has_listed_property(owner, property)) {
 		return make_property_not_found_error(property, node_path);
@@ -86,9 +87,8 @@ Ref<QUORLToolCallResult> QUORLToolUpdateProperty::execute(const Dictionary &p_ar
 		return refused;
 	}
 	Variant value;
-	const Ref<QUORLToolCallResult> type_check = check_property_value(owner, property, parse_value_text(value_text), value);
-	if (type_check->is_error()) {
-		return type_check;
+	if (const Ref<QUORLToolCallResult> refused = check_property_value(owner, property, parse_value_text(value_text), value); refused.is_valid()) {
+		return refused;
 	}
 
 	// Only a value that the property holds as sent is saved; anything else is undone first.

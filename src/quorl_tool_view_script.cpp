@@ -1,7 +1,9 @@
 #include "quorl_tool_view_script.h"
 
 #include "quorl_open_scripts.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_project_paths.h"
+#include "quorl_tool_errors.h"
+#include "quorl_tool_parameter.h"
 
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
@@ -34,7 +36,7 @@ TypedArray<QUORLToolParameter> QUORLToolViewScript::get_parameters() const {
 
 Ref<QUORLToolCallResult> QUORLToolViewScript::execute(const Dictionary &p_arguments) {
 	String script_path;
-	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], COMMON_PATH_LABEL, script_path); refused->is_error()) {
+	if (const Ref<QUORLToolCallResult> refused = check_project_path(p_arguments[SCRIPT_PATH], COMMON_PATH_LABEL, script_path); refused.is_valid()) {
 		return refused;
 	}
 	const Ref<FileAccess> file = FileAccess::open(script_path, FileAccess::READ);

@@ -1,5 +1,9 @@
 #include "quorl_base_tool.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_node_lookup.h"
+#include "quorl_project_paths.h"
+#include "quorl_property_checks.h"
+#include "quorl_tool_errors.h"
+#include "quorl_value_text.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
@@ -16,12 +20,13 @@ using namespace godot;
 namespace {
 
 String error_text(const Ref<QUORLToolCallResult> &p_result) {
-	EXPECT_TRUE(p_result->is_error());
-	return p_result->get_reply_text();
+	EXPECT_TRUE(p_result.is_valid() && p_result->is_error());
+	return p_result.is_valid() ? p_result->get_reply_text() : String();
 }
 
+// A check that passed gives no result at all.
 bool passed(const Ref<QUORLToolCallResult> &p_result) {
-	return p_result->is_success() && p_result->get_reply_text().is_empty() && p_result->get_kind() == QUORLToolCallResult::KIND_TEXT;
+	return p_result.is_null();
 }
 
 } // namespace
@@ -88,14 +93,14 @@ TEST(ToolHelpers, ProjectPathsAreSimplified) {
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.path);
 		String simplified;
-		EXPECT_FALSE(check_project_path(c.path, "path", simplified)->is_error());
+		EXPECT_TRUE(passed(check_project_path(c.path, "path", simplified)));
 		EXPECT_EQ(simplified, String(c.simplified));
 	}
 	// Refused as given, before simplifying would drop a leading "..".
 	for (const char *path : { "res://../x.tscn", "res://fx\\..\\..\\x.tscn", "res://./", "res:///", "fx/level.tscn" }) {
 		SCOPED_TRACE(path);
 		String simplified;
-		EXPECT_TRUE(check_project_path(path, "path", simplified)->is_error());
+		error_text(check_project_path(path, "path", simplified));
 		EXPECT_TRUE(simplified.is_empty());
 	}
 }
@@ -109,7 +114,7 @@ TEST(ToolHelpers, NodeNamesTheEngineWouldChangeAreRefused) {
 	}
 	for (const char *name : { "Player", "Gun 2", "a-b_c", "a\\b", "\u00fcber" }) {
 		SCOPED_TRACE(name);
-		EXPECT_FALSE(check_node_name(String::utf8(name), "node_name")->is_error());
+		EXPECT_TRUE(passed(check_node_name(String::utf8(name), "node_name")));
 	}
 }
 
@@ -190,19 +195,19 @@ TEST(ToolHelpers, ArgumentsAreNeverReadAsFormats) {
 }
 
 TEST(ToolHelpers, ValueTexts) {
-	EXPECT_TRUE(passed(validate_value_text("5")));
-	EXPECT_TRUE(passed(validate_value_text("Vector2(1, 2)")));
-	EXPECT_TRUE(passed(validate_value_text("\"quoted\"")));
+	EXPECT_TRUE(passed(check_value_text("5")));
+	EXPECT_TRUE(passed(check_value_text("Vector2(1, 2)")));
+	EXPECT_TRUE(passed(check_value_text("\"quoted\"")));
 	EXPECT_EQ(parse_value_text("Vector2(1, 2)"), Variant(Vector2(1, 2)));
 	EXPECT_EQ(parse_value_text("5"), Variant(5));
 
-	const String unreadable = error_text(validate_value_text("not a value"));
+	const String unreadable = error_text(check_value_text("not a value"));
 	EXPECT_TRUE(unreadable.ends_with("not a value"));
 
 	const String marker = RESOURCE_MARKER;
-	EXPECT_EQ(error_text(validate_value_text(marker + String("icons/a.png"))),
+	EXPECT_EQ(error_text(check_value_text(marker + String("icons/a.png"))),
 			error_text(make_invalid_path_error("icons/a.png", COMMON_PATH_LABEL)));
-	const String missing = error_text(validate_value_text(marker + String("res://no/such/file.tres")));
+	const String missing = error_text(check_value_text(marker + String("res://no/such/file.tres")));
 	EXPECT_TRUE(missing.ends_with("res://no/such/file.tres"));
 	EXPECT_NE(missing, unreadable);
 }
@@ -231,10 +236,10 @@ TEST(ToolHelpers, ValueTextsThatWouldBuildObjectsOrLoadFiles) {
 	};
 	for (const Case &c : cases) {
 		const Ref<QUORLToolCallResult> result = check_value_text_form(c.text);
-		EXPECT_EQ(result->is_error(), c.refused) << c.text;
-		// The validator that tools use refuses the same texts before parsing them.
+		EXPECT_EQ(result.is_valid(), c.refused) << c.text;
+		// The check that tools use refuses the same texts before parsing them.
 		if (c.refused) {
-			EXPECT_EQ(validate_value_text(c.text)->get_reply_text(), result->get_reply_text()) << c.text;
+			EXPECT_EQ(error_text(check_value_text(c.text)), error_text(result)) << c.text;
 		}
 	}
 	EXPECT_TRUE(passed(check_value_text_form(String(RESOURCE_MARKER) + String("res://Object(1).tres"))));
@@ -246,19 +251,19 @@ TEST(ToolHelpers, DeeplyNestedValueTextsAreRefusedBeforeParsing) {
 	const String deep = error_text(check_value_text_form(String("[").repeat(limit + 1) + String("]").repeat(limit + 1)));
 	EXPECT_TRUE(deep.contains(String::num_int64(limit))) << deep.utf8().get_data();
 	// Far deeper than the engine's parser survives: refused at once.
-	EXPECT_TRUE(validate_value_text(String("{\"a\": [").repeat(20000))->is_error());
+	error_text(check_value_text(String("{\"a\": [").repeat(20000)));
 	// Brackets inside strings do not count.
 	EXPECT_TRUE(passed(check_value_text_form(String("\"") + String("[").repeat(200) + String("\""))));
 }
 
 TEST(ToolHelpers, ClassNameChecks) {
-	EXPECT_TRUE(passed(validate_node_type("Node2D")));
-	EXPECT_TRUE(passed(validate_node_type("Resource")));
-	EXPECT_EQ(error_text(validate_node_type("Nod2D")), error_text(make_unknown_node_type_error("Nod2D")));
-	EXPECT_EQ(error_text(validate_node_type("CanvasItem")), error_text(make_node_type_not_instantiable_error("CanvasItem")));
-	EXPECT_TRUE(passed(validate_resource_type("StandardMaterial3D")));
-	EXPECT_EQ(error_text(validate_resource_type("Materal")), error_text(make_unknown_resource_type_error("Materal")));
-	EXPECT_EQ(error_text(validate_resource_type("Shape2D")), error_text(make_resource_type_not_instantiable_error("Shape2D")));
+	EXPECT_TRUE(passed(check_node_type("Node2D")));
+	EXPECT_TRUE(passed(check_node_type("Resource")));
+	EXPECT_EQ(error_text(check_node_type("Nod2D")), error_text(make_unknown_node_type_error("Nod2D")));
+	EXPECT_EQ(error_text(check_node_type("CanvasItem")), error_text(make_node_type_not_instantiable_error("CanvasItem")));
+	EXPECT_TRUE(passed(check_resource_type("StandardMaterial3D")));
+	EXPECT_EQ(error_text(check_resource_type("Materal")), error_text(make_unknown_resource_type_error("Materal")));
+	EXPECT_EQ(error_text(check_resource_type("Shape2D")), error_text(make_resource_type_not_instantiable_error("Shape2D")));
 }
 
 TEST(ToolHelpers, PropertyPaths) {

@@ -11,7 +11,6 @@
 #include "quorl_mcp_server.h"
 #include "quorl_received_http_request.h"
 #include "quorl_tool_call_result.h"
-#include "quorl_tool_helpers.h"
 #include "quorl_tool_manager.h"
 #include "quorl_tool_parameter.h"
 #include "register_types.h"

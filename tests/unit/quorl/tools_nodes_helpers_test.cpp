@@ -1,5 +1,8 @@
 #include "quorl_base_tool.h"
-#include "quorl_tool_helpers.h"
+#include "quorl_node_lookup.h"
+#include "quorl_project_paths.h"
+#include "quorl_property_checks.h"
+#include "quorl_tool_errors.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/node.hpp>
@@ -13,8 +16,8 @@ using namespace godot;
 namespace {
 
 String error_text(const Ref<QUORLToolCallResult> &p_result) {
-	EXPECT_TRUE(p_result->is_error());
-	return p_result->get_reply_text();
+	EXPECT_TRUE(p_result.is_valid() && p_result->is_error());
+	return p_result.is_valid() ? p_result->get_reply_text() : String();
 }
 
 Node *make_node(const char *p_name, Node *p_parent, Node *p_owner) {
@@ -142,7 +145,7 @@ TEST(ToolsNodesHelpers, PropertyValuesAreCheckedAgainstTheDeclaredType) {
 		if (c.expected.get_type() == Variant::NIL) {
 			EXPECT_TRUE(error_text(result).contains(c.property));
 		} else {
-			EXPECT_FALSE(result->is_error());
+			EXPECT_TRUE(result.is_null());
 			EXPECT_EQ(value.get_type(), c.expected.get_type());
 			EXPECT_EQ(value, c.expected);
 		}

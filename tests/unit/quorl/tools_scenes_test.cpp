@@ -1,6 +1,6 @@
+#include "quorl_project_paths.h"
 #include "quorl_tool_delete_scene.h"
 #include "quorl_tool_get_scene_tree.h"
-#include "quorl_tool_helpers.h"
 #include "quorl_tool_project_path_to_uid.h"
 #include "quorl_tool_set_anchor_preset.h"
 #include "quorl_tool_set_anchor_values.h"
