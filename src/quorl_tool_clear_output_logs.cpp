@@ -1,10 +1,8 @@
 #include "quorl_tool_clear_output_logs.h"
 
+#include "quorl_editor_panels.h"
+
 #include <godot_cpp/classes/button.hpp>
-#include <godot_cpp/classes/control.hpp>
-#include <godot_cpp/classes/editor_interface.hpp>
-#include <godot_cpp/classes/h_box_container.hpp>
-#include <godot_cpp/classes/v_box_container.hpp>
 
 namespace godot {
 
@@ -14,8 +12,6 @@ const char *TOOL_DESCRIPTION = "Empties the editor's Output panel, as its clear 
 							   "call shows only what was printed afterwards.";
 const char *LOGGER_NAME = "ClearOutputLogs";
 
-// The Output panel (Godot 4.2's EditorLog): its last column holds a row whose first button clears it.
-const char *OUTPUT_PANEL_PATTERN = "*EditorLog*";
 const char *CLEAR_METHOD = "emit_signal";
 const char *CLEAR_ARGUMENT = "pressed";
 
@@ -57,26 +53,20 @@ Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::fail(const char *p_log_text, 
 }
 
 Ref<QUORLToolCallResult> QUORLToolClearOutputLogs::execute(const Dictionary &) {
-	Control *base = EditorInterface::get_singleton()->get_base_control();
-	Node *panel = base->find_child(OUTPUT_PANEL_PATTERN, true, false);
-	if (panel == nullptr) {
-		return fail(PANEL_LOG_TEXT, PANEL_ERROR_TEXT);
+	Button *button = nullptr;
+	switch (QUORLEditorPanels::find_output_clear_button(button)) {
+		case QUORLEditorPanels::FOUND:
+			button->call_deferred(StringName(CLEAR_METHOD), String(CLEAR_ARGUMENT));
+			return make_success_result(CLEARED_TEXT);
+		case QUORLEditorPanels::NO_BUTTON_COLUMN:
+			return fail(COLUMN_LOG_TEXT, COLUMN_ERROR_TEXT);
+		case QUORLEditorPanels::NO_BUTTON_ROW:
+			return fail(ROW_LOG_TEXT, ROW_ERROR_TEXT);
+		case QUORLEditorPanels::NO_CLEAR_BUTTON:
+			return fail(BUTTON_LOG_TEXT, BUTTON_ERROR_TEXT);
+		default:
+			return fail(PANEL_LOG_TEXT, PANEL_ERROR_TEXT);
 	}
-	const int32_t child_count = panel->get_child_count(false);
-	VBoxContainer *column = child_count > 0 ? Object::cast_to<VBoxContainer>(panel->get_child(child_count - 1, false)) : nullptr;
-	if (column == nullptr) {
-		return fail(COLUMN_LOG_TEXT, COLUMN_ERROR_TEXT);
-	}
-	HBoxContainer *row = column->get_child_count(false) > 0 ? Object::cast_to<HBoxContainer>(column->get_child(0, false)) : nullptr;
-	if (row == nullptr) {
-		return fail(ROW_LOG_TEXT, ROW_ERROR_TEXT);
-	}
-	Button *button = row->get_child_count(false) > 0 ? Object::cast_to<Button>(row->get_child(0, false)) : nullptr;
-	if (button == nullptr) {
-		return fail(BUTTON_LOG_TEXT, BUTTON_ERROR_TEXT);
-	}
-	button->call_deferred(StringName(CLEAR_METHOD), String(CLEAR_ARGUMENT));
-	return make_success_result(CLEARED_TEXT);
 }
 
 QUORL_TOOL_ENTRY_POINTS(QUORLToolClearOutputLogs)

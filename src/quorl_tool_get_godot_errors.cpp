@@ -1,8 +1,8 @@
 #include "quorl_tool_get_godot_errors.h"
 
+#include "quorl_editor_panels.h"
 #include "quorl_tool_parameter.h"
 
-#include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>
 #include <godot_cpp/classes/label.hpp>
 #include <godot_cpp/classes/rich_text_label.hpp>
@@ -11,7 +11,6 @@
 #include <godot_cpp/classes/script_editor_base.hpp>
 #include <godot_cpp/classes/tree.hpp>
 #include <godot_cpp/classes/tree_item.hpp>
-#include <godot_cpp/classes/v_split_container.hpp>
 #include <godot_cpp/variant/variant.hpp>
 
 #include <algorithm>
@@ -37,21 +36,8 @@ bool is_valid_line_count(double p_value) {
 	return p_value >= 1.0 && p_value <= double(MAX_LINE_COUNT) && p_value == std::floor(p_value);
 }
 
-// Name patterns and prefixes that pick the editor's controls (Godot 4.2's editor names them so).
-const char *SPLIT_CONTAINER_PATTERN = "*VSplitContainer*";
-const char *ERROR_PANEL_PATTERN = "*RichTextLabel*";
-const char *ERROR_PANEL_PREFIX = "Line ";
-const char *DEBUGGER_PATTERN = "*EditorDebuggerNode*";
-const char *TAB_CONTAINER_PATTERN = "*TabContainer*";
-const char *STACK_TRACE_AREA_PATTERN = "Stack Trace";
-// The page is renamed "Errors (N)" while it lists N entries.
-const char *ERRORS_AREA_PATTERN = "Errors*";
-const char *STATUS_BOX_PATTERN = "*HBoxContainer*";
-const char *STATUS_LABEL_PATTERN = "*Label*";
+// A status that only says that a debug session started or closed is left out.
 const char *STATUS_SKIP_PREFIX = "debug session";
-const char *TREE_PATTERN = "*Tree*";
-const char *OUTPUT_PANEL_PATTERN = "*EditorLog*";
-const char *OUTPUT_LABEL_PATTERN = "*RichTextLabel*";
 
 const char *CURRENT_SCRIPT_TEXT = "Current script: %s";
 // The lines of the script editor's error panel, one bullet each.
@@ -144,43 +130,29 @@ bool QUORLToolGetGodotErrors::append_script_errors_section(String &r_text) {
 	if (editor == nullptr) {
 		return false;
 	}
-	VSplitContainer *split = Object::cast_to<VSplitContainer>(editor->find_child(SPLIT_CONTAINER_PATTERN, false, false));
-	if (split == nullptr) {
+	RichTextLabel *panel = QUORLEditorPanels::find_script_errors_panel(editor);
+	if (panel == nullptr) {
 		return false;
 	}
-	TypedArray<Node> candidates = split->find_children(ERROR_PANEL_PATTERN, "", false, false);
-	for (int64_t i = 0; i < candidates.size(); i++) {
-		RichTextLabel *panel = Object::cast_to<RichTextLabel>(candidates[i]);
-		if (panel == nullptr) {
-			continue;
-		}
-		const String panel_text = panel->get_parsed_text();
-		if (!panel_text.begins_with(ERROR_PANEL_PREFIX)) {
-			continue;
-		}
-		const PackedStringArray lines = panel_text.strip_edges(true, true).split("\n", true, 0);
-		r_text += vformat(SCRIPT_ERRORS_TEXT, String(SCRIPT_ERROR_SEPARATOR).join(lines));
-		return true;
-	}
-	return false;
+	const PackedStringArray lines = panel->get_parsed_text().strip_edges(true, true).split("\n", true, 0);
+	r_text += vformat(SCRIPT_ERRORS_TEXT, String(SCRIPT_ERROR_SEPARATOR).join(lines));
+	return true;
 }
 
 bool QUORLToolGetGodotErrors::append_debugger_section(String &r_text) {
-	Control *base = EditorInterface::get_singleton()->get_base_control();
-	Node *debugger = base->find_child(DEBUGGER_PATTERN, true, false);
-	if (debugger == nullptr) {
-		logger->log_error(NO_DEBUGGER_TEXT, true);
-		return false;
-	}
-	Node *tabs = debugger->find_child(TAB_CONTAINER_PATTERN, true, false);
-	if (tabs == nullptr) {
-		logger->log_error(NO_TAB_CONTAINER_TEXT, true);
-		return false;
-	}
-	TypedArray<Node> pages = tabs->get_children(false);
-	if (pages.is_empty()) {
-		logger->log_error(NO_PAGES_TEXT, true);
-		return false;
+	TypedArray<Node> pages;
+	switch (QUORLEditorPanels::find_debugger_pages(pages)) {
+		case QUORLEditorPanels::FOUND:
+			break;
+		case QUORLEditorPanels::NO_DEBUGGER_TABS:
+			logger->log_error(NO_TAB_CONTAINER_TEXT, true);
+			return false;
+		case QUORLEditorPanels::NO_DEBUGGER_PAGES:
+			logger->log_error(NO_PAGES_TEXT, true);
+			return false;
+		default:
+			logger->log_error(NO_DEBUGGER_TEXT, true);
+			return false;
 	}
 
 	String blocks;
@@ -192,12 +164,12 @@ bool QUORLToolGetGodotErrors::append_debugger_section(String &r_text) {
 		const String page_name = page->get_name();
 		String block = vformat(PAGE_HEADING, page_name);
 		bool got = false;
-		if (Node *stack_trace_area = page->find_child(STACK_TRACE_AREA_PATTERN, true, false)) {
+		if (Node *stack_trace_area = QUORLEditorPanels::find_stack_trace_area(page)) {
 			got = append_stack_trace_area(stack_trace_area, block);
 		} else {
 			logger->log_error(vformat(NO_STACK_TRACE_AREA_TEXT, page_name), true);
 		}
-		if (Node *errors_area = page->find_child(ERRORS_AREA_PATTERN, true, false)) {
+		if (Node *errors_area = QUORLEditorPanels::find_errors_area(page)) {
 			got = append_errors_area(errors_area, block) || got;
 		} else {
 			logger->log_error(vformat(NO_ERRORS_AREA_TEXT, page_name), true);
@@ -217,8 +189,8 @@ bool QUORLToolGetGodotErrors::append_debugger_section(String &r_text) {
 
 bool QUORLToolGetGodotErrors::append_stack_trace_area(Node *p_area, String &r_block) {
 	bool added = false;
-	if (Node *box = p_area->find_child(STATUS_BOX_PATTERN, false, false)) {
-		if (Label *label = Object::cast_to<Label>(box->find_child(STATUS_LABEL_PATTERN, false, false))) {
+	if (Node *row = QUORLEditorPanels::find_status_row(p_area)) {
+		if (Label *label = QUORLEditorPanels::find_status_label(row)) {
 			const String status = label->get_text();
 			if (!status.is_empty() && !status.to_lower().begins_with(STATUS_SKIP_PREFIX)) {
 				r_block += vformat(STATUS_TEXT, status);
@@ -228,7 +200,7 @@ bool QUORLToolGetGodotErrors::append_stack_trace_area(Node *p_area, String &r_bl
 	} else {
 		logger->log_error(NO_STATUS_BOX_TEXT, true);
 	}
-	Tree *tree = Object::cast_to<Tree>(p_area->find_child(TREE_PATTERN, true, false));
+	Tree *tree = QUORLEditorPanels::find_area_tree(p_area);
 	if (tree == nullptr) {
 		logger->log_error(NO_STACK_TREE_TEXT, true);
 		return added;
@@ -242,7 +214,7 @@ bool QUORLToolGetGodotErrors::append_stack_trace_area(Node *p_area, String &r_bl
 }
 
 bool QUORLToolGetGodotErrors::append_errors_area(Node *p_area, String &r_block) {
-	Tree *tree = Object::cast_to<Tree>(p_area->find_child(TREE_PATTERN, true, false));
+	Tree *tree = QUORLEditorPanels::find_area_tree(p_area);
 	if (tree == nullptr) {
 		logger->log_error(NO_ERROR_TREE_TEXT, true);
 		return false;
@@ -268,16 +240,16 @@ String QUORLToolGetGodotErrors::collect_tree_item_texts(Tree *p_tree, const char
 }
 
 bool QUORLToolGetGodotErrors::append_output_log_section(int32_t p_line_count, String &r_text) {
-	Control *base = EditorInterface::get_singleton()->get_base_control();
-	Node *panel = base->find_child(OUTPUT_PANEL_PATTERN, true, false);
-	if (panel == nullptr) {
-		logger->log_error(NO_OUTPUT_PANEL_TEXT, true);
-		return false;
-	}
-	RichTextLabel *label = Object::cast_to<RichTextLabel>(panel->find_child(OUTPUT_LABEL_PATTERN, true, false));
-	if (label == nullptr) {
-		logger->log_error(NO_OUTPUT_LABEL_TEXT, true);
-		return false;
+	RichTextLabel *label = nullptr;
+	switch (QUORLEditorPanels::find_output_label(label)) {
+		case QUORLEditorPanels::FOUND:
+			break;
+		case QUORLEditorPanels::NO_OUTPUT_LABEL:
+			logger->log_error(NO_OUTPUT_LABEL_TEXT, true);
+			return false;
+		default:
+			logger->log_error(NO_OUTPUT_PANEL_TEXT, true);
+			return false;
 	}
 	const PackedStringArray lines = label->get_parsed_text().split("\n", true, 0);
 	const int32_t count = int32_t(lines.size());
