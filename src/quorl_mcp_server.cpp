@@ -158,7 +158,7 @@ void QUORLMCPServer::_ready() {
 	OS *os = OS::get_singleton();
 	logger->log_info(vformat(VERSIONS_TEXT, QUORL_VERSION, engine_version, os->get_name(), os->get_version(), Engine::get_singleton()->get_architecture_name()), true);
 	tool_manager.instantiate();
-	tool_manager->editor_plugin = editor_plugin;
+	tool_manager->set_editor_plugin(editor_plugin);
 	start_server();
 	if (!update_dock_status()) {
 		logger->log_error(NO_DOCK_TEXT, false);

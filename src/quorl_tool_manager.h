@@ -12,19 +12,23 @@ namespace godot {
 
 class QUORLMCPEditorPlugin;
 
-// Owns one instance of every tool, in the order of the tool list, and finds a tool by name.
+// Owns one instance of every tool, in the order of the tool list, and finds a tool by name. Every tool it hands out
+// has the editor plugin that the manager has.
 class QUORLToolManager : public RefCounted {
 	GDCLASS(QUORLToolManager, RefCounted)
 
 	TypedArray<QUORLBaseTool> tools;
+	QUORLMCPEditorPlugin *editor_plugin = nullptr;
 
 protected:
 	static void _bind_methods() {}
 
 public:
-	QUORLMCPEditorPlugin *editor_plugin = nullptr;
-
 	QUORLToolManager();
+
+	// The plugin that the tools work for: given to the manager and to every tool at once.
+	void set_editor_plugin(QUORLMCPEditorPlugin *p_editor_plugin);
+	QUORLMCPEditorPlugin *get_editor_plugin() const { return editor_plugin; }
 
 	TypedArray<QUORLBaseTool> get_tools() const { return tools; }
 	// The tool of that name, or null. A miss is the caller's to report: the name comes from a client.

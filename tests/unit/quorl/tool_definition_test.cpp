@@ -79,7 +79,7 @@ TEST(BaseTool, ExecuteAsyncCompletesOnceBeforeReturning) {
 	EXPECT_EQ(tool->last_arguments, arguments);
 }
 
-TEST(ToolManager, LookupIsExactAndStoresThePluginPointer) {
+TEST(ToolManager, LookupIsExactAndEveryToolHasThePluginPointer) {
 	Ref<QUORLToolManager> manager = memnew(QUORLToolManager);
 	const int64_t built_in = manager->get_tools().size();
 	manager->get_tools().push_back(Ref<QUORLBaseTool>(memnew(QUORLTestTool)));
@@ -93,7 +93,13 @@ TEST(ToolManager, LookupIsExactAndStoresThePluginPointer) {
 
 	alignas(8) static char plugin_storage[8];
 	QUORLMCPEditorPlugin *plugin = reinterpret_cast<QUORLMCPEditorPlugin *>(plugin_storage);
-	manager->editor_plugin = plugin;
+	manager->set_editor_plugin(plugin);
+	EXPECT_EQ(manager->get_editor_plugin(), plugin);
+	const TypedArray<QUORLBaseTool> tools = manager->get_tools();
+	for (int64_t i = 0; i < tools.size(); i++) {
+		const Ref<QUORLBaseTool> tool = tools[i];
+		EXPECT_EQ(tool->editor_plugin, plugin) << tool->get_name().utf8().get_data();
+	}
 	EXPECT_EQ(manager->get_tool("plain_tool")->editor_plugin, plugin);
 
 	// A client's unknown name is the server's to log; nothing is printed to the editor's output.
