@@ -29,10 +29,6 @@ const DictionaryData &Dictionary::_data() const {
 	return *_p;
 }
 
-static const Variant &normalize_key(const Variant &p_key) {
-	return p_key;
-}
-
 int64_t Dictionary::size() const {
 	return int64_t(_p->entries.size());
 }
@@ -51,7 +47,11 @@ void Dictionary::clear() {
 }
 
 void Dictionary::merge(const Dictionary &p_dictionary, bool p_overwrite) {
-	std::vector<std::pair<Variant, Variant>> copy = p_dictionary._p->entries;
+	std::vector<std::pair<Variant, Variant>> copy;
+	copy.reserve(p_dictionary._p->entries.size());
+	for (const auto &entry : p_dictionary._p->entries) {
+		copy.push_back(*entry);
+	}
 	for (const auto &entry : copy) {
 		if (p_overwrite || !has(entry.first)) {
 			operator[](entry.first) = entry.second;
@@ -60,7 +60,7 @@ void Dictionary::merge(const Dictionary &p_dictionary, bool p_overwrite) {
 }
 
 bool Dictionary::has(const Variant &p_key) const {
-	return _p->index.count(normalize_key(p_key)) > 0;
+	return _p->find(p_key) >= 0;
 }
 
 bool Dictionary::has_all(const Array &p_keys) const {
@@ -74,8 +74,8 @@ bool Dictionary::has_all(const Array &p_keys) const {
 
 Variant Dictionary::find_key(const Variant &p_value) const {
 	for (const auto &entry : _p->entries) {
-		if (internal::variant_hash_compare(entry.second, p_value)) {
-			return entry.first;
+		if (internal::variant_hash_compare(entry->second, p_value)) {
+			return entry->first;
 		}
 	}
 	return Variant();
@@ -86,11 +86,11 @@ bool Dictionary::erase(const Variant &p_key) {
 		ERR_PRINT("Dictionary is in read-only state.");
 		return false;
 	}
-	auto it = _p->index.find(normalize_key(p_key));
-	if (it == _p->index.end()) {
+	const int64_t position = _p->find(p_key);
+	if (position < 0) {
 		return false;
 	}
-	_p->entries.erase(_p->entries.begin() + it->second);
+	_p->entries.erase(_p->entries.begin() + position);
 	_p->reindex();
 	return true;
 }
@@ -102,7 +102,7 @@ int64_t Dictionary::hash() const {
 Array Dictionary::keys() const {
 	Array result;
 	for (const auto &entry : _p->entries) {
-		result.push_back(entry.first);
+		result.push_back(entry->first);
 	}
 	return result;
 }
@@ -110,7 +110,7 @@ Array Dictionary::keys() const {
 Array Dictionary::values() const {
 	Array result;
 	for (const auto &entry : _p->entries) {
-		result.push_back(entry.second);
+		result.push_back(entry->second);
 	}
 	return result;
 }
@@ -118,17 +118,17 @@ Array Dictionary::values() const {
 Dictionary Dictionary::duplicate(bool p_deep) const {
 	Dictionary copy;
 	for (const auto &entry : _p->entries) {
-		copy[p_deep ? entry.first.duplicate(true) : entry.first] = p_deep ? entry.second.duplicate(true) : entry.second;
+		copy[p_deep ? entry->first.duplicate(true) : entry->first] = p_deep ? entry->second.duplicate(true) : entry->second;
 	}
 	return copy;
 }
 
 Variant Dictionary::get(const Variant &p_key, const Variant &p_default) const {
-	auto it = _p->index.find(normalize_key(p_key));
-	if (it == _p->index.end()) {
+	const int64_t position = _p->find(p_key);
+	if (position < 0) {
 		return p_default;
 	}
-	return _p->entries[it->second].second;
+	return _p->entries[size_t(position)]->second;
 }
 
 void Dictionary::make_read_only() {
@@ -141,18 +141,17 @@ bool Dictionary::is_read_only() const {
 
 const Variant &Dictionary::operator[](const Variant &p_key) const {
 	static const Variant nil;
-	auto it = _p->index.find(normalize_key(p_key));
-	if (it == _p->index.end()) {
+	const int64_t position = _p->find(p_key);
+	if (position < 0) {
 		return nil;
 	}
-	return _p->entries[it->second].second;
+	return _p->entries[size_t(position)]->second;
 }
 
 Variant &Dictionary::operator[](const Variant &p_key) {
-	Variant key = normalize_key(p_key);
-	auto it = _p->index.find(key);
-	if (it != _p->index.end()) {
-		return _p->entries[it->second].second;
+	const int64_t position = _p->find(p_key);
+	if (position >= 0) {
+		return _p->entries[size_t(position)]->second;
 	}
 	if (_p->read_only) {
 		static Variant nil;
@@ -160,17 +159,16 @@ Variant &Dictionary::operator[](const Variant &p_key) {
 		nil = Variant();
 		return nil;
 	}
-	_p->entries.emplace_back(key, Variant());
-	_p->index[key] = _p->entries.size() - 1;
-	return _p->entries.back().second;
+	_p->add(p_key, Variant());
+	return _p->entries.back()->second;
 }
 
 const Variant &Dictionary::_key_at(int64_t p_index) const {
-	return _p->entries[size_t(p_index)].first;
+	return _p->entries[size_t(p_index)]->first;
 }
 
 const Variant &Dictionary::_value_at(int64_t p_index) const {
-	return _p->entries[size_t(p_index)].second;
+	return _p->entries[size_t(p_index)]->second;
 }
 
 bool Dictionary::operator==(const Variant &p_other) const {
