@@ -10,7 +10,7 @@
 #include <godot_cpp/classes/v_box_container.hpp>
 
 #include "core/engine_types.h"
-#include "scene/scene_bind.h"
+#include "core/method_bind.h"
 
 namespace godot::internal {
 

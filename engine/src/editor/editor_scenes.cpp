@@ -19,6 +19,7 @@
 #include "resources/project_scan.h"
 #include "resources/resource_cache.h"
 #include "resources/resource_loader_internal.h"
+#include "scene/edited_scene_view.h"
 #include "scene/scene_loop.h"
 
 namespace godot::internal {
@@ -161,6 +162,7 @@ int64_t EditorScenes::get_resource_id_for_path(const String &p_path, bool p_gene
 
 void EditorScenes::start_editor_mode() {
 	editor_mode = true;
+	EditedSceneView::set([this]() { return get_scene_parent(); });
 	set_backup_save(true);
 	ResourceUID::get_singleton()->_load_from_cache();
 	ResourceSaverInternals::set_resource_id_provider(&EditorScenes::get_resource_id_for_path);
@@ -179,6 +181,7 @@ void EditorScenes::stop_editor_mode() {
 	scenes.clear();
 	current = -1;
 	editor_mode = false;
+	EditedSceneView::set(nullptr);
 	scene_parent = nullptr;
 	scene_parent_id = 0;
 	ResourceSaverInternals::set_resource_id_provider(nullptr);

@@ -17,11 +17,11 @@
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
+#include "core/method_bind.h"
 #include "editor/script_editor_data.h"
 #include "editor/script_text_editor.h"
 #include "gdscript/gdscript_analyzer.h"
 #include "gdscript/gdscript_parser.h"
-#include "scene/scene_bind.h"
 
 namespace godot {
 

@@ -4,7 +4,7 @@
 
 #include "io/file_access_encrypted.h"
 #include "io/file_backend.h"
-#include "io/variant_binary.h"
+#include "variant/variant_binary.h"
 
 #include <openssl/evp.h>
 

@@ -13,7 +13,7 @@
 #include <godot_cpp/classes/scene_state.hpp>
 
 #include "core/engine_types.h"
-#include "scene/scene_bind.h"
+#include "core/method_bind.h"
 
 namespace godot::internal {
 

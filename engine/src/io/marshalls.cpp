@@ -1,6 +1,6 @@
 #include <godot_cpp/classes/marshalls.hpp>
 
-#include "io/variant_binary.h"
+#include "variant/variant_binary.h"
 
 namespace godot {
 

@@ -1,6 +1,6 @@
 #include <godot_cpp/classes/stream_peer.hpp>
 
-#include "io/variant_binary.h"
+#include "variant/variant_binary.h"
 
 #include <cstring>
 #include <vector>

@@ -11,10 +11,10 @@
 #include <godot_cpp/classes/tree_item.hpp>
 #include <godot_cpp/classes/window.hpp>
 
-#include "editor/editor_scenes.h"
 #include "render/canvas_painter.h"
 #include "render/font_face.h"
 #include "render/theme_palette.h"
+#include "scene/edited_scene_view.h"
 
 #include <algorithm>
 #include <vector>
@@ -72,7 +72,7 @@ class CanvasPass {
 public:
 	CanvasPass(CanvasPainter &p_painter, const ThemePalette &p_game, const ThemePalette &p_editor, bool p_in_editor) :
 			painter(p_painter), game_palette(p_game), editor_palette(p_editor), in_editor(p_in_editor) {
-		scene_parent = in_editor ? EditorScenes::get_singleton()->get_scene_parent() : nullptr;
+		scene_parent = in_editor ? EditedSceneView::get_scene_parent() : nullptr;
 	}
 
 	void draw_children(Node *p_node, const Color &p_modulate, bool p_edited) {
@@ -360,7 +360,7 @@ Ref<Image> render_viewport_canvas(const Viewport *p_viewport) {
 		game.clear_color = settings->get_setting("rendering/environment/defaults/default_clear_color");
 	}
 	Viewport *viewport = const_cast<Viewport *>(p_viewport);
-	bool in_editor = EditorScenes::get_singleton()->is_editor_mode() && viewport->get_parent() == nullptr;
+	bool in_editor = EditedSceneView::is_editor_shown() && viewport->get_parent() == nullptr;
 	CanvasPainter painter(size.x, size.y);
 	painter.clear(transparent ? Color(0, 0, 0, 0) : (in_editor ? editor.clear_color : game.clear_color));
 

@@ -1,4 +1,5 @@
 #include <godot_cpp/classes/button.hpp>
+#include <godot_cpp/classes/texture2d.hpp>
 
 #include "scene/text_metrics.h"
 
@@ -161,6 +162,15 @@ bool Button::_get(const StringName &p_name, Variant &r_ret) const {
 		return false;
 	}
 	return true;
+}
+
+void Button::set_button_icon(const Ref<Texture2D> &texture) {
+	_icon = texture;
+	update_minimum_size();
+}
+
+Ref<Texture2D> Button::get_button_icon() const {
+	return _icon;
 }
 
 } // namespace godot

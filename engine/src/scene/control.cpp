@@ -1,7 +1,11 @@
 #include <godot_cpp/classes/control.hpp>
 
 #include <godot_cpp/classes/container.hpp>
+#include <godot_cpp/classes/font.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/style_box.hpp>
+#include <godot_cpp/classes/texture2d.hpp>
+#include <godot_cpp/classes/theme.hpp>
 #include <godot_cpp/classes/viewport.hpp>
 #include <godot_cpp/classes/window.hpp>
 
@@ -10,6 +14,7 @@
 #include "scene/control_data.h"
 #include "scene/node_data.h"
 #include "scene/scene_loop.h"
+#include "scene/theme_lookup.h"
 #include "scene/viewport_data.h"
 
 #include <cmath>
@@ -1505,5 +1510,73 @@ bool Control::_get(const StringName &p_name, Variant &r_ret) const {
 	}
 	return true;
 }
+
+namespace {
+
+using Category = internal::ThemeOverrides::Category;
+using internal::lookup;
+using internal::theme_chain;
+
+} // namespace
+
+void Control::set_theme(const Ref<Theme> &theme) {
+	_cd->theme = theme;
+	notification(NOTIFICATION_THEME_CHANGED);
+}
+
+Ref<Theme> Control::get_theme() const {
+	return _cd->theme;
+}
+
+void Control::add_theme_icon_override(const StringName &name, const Ref<Texture2D> &texture) {
+	ERR_FAIL_COND(texture.is_null());
+	_cd->theme_overrides.set(Category::ICONS, name, texture);
+	_theme_override_changed();
+}
+
+void Control::add_theme_stylebox_override(const StringName &name, const Ref<StyleBox> &stylebox) {
+	ERR_FAIL_COND(stylebox.is_null());
+	_cd->theme_overrides.set(Category::STYLES, name, stylebox);
+	_theme_override_changed();
+}
+
+void Control::add_theme_font_override(const StringName &name, const Ref<Font> &font) {
+	ERR_FAIL_COND(font.is_null());
+	_cd->theme_overrides.set(Category::FONTS, name, font);
+	_theme_override_changed();
+}
+
+Ref<Texture2D> Control::get_theme_icon(const StringName &name, const StringName &theme_type) const {
+	return lookup<Ref<Texture2D>>(
+			this, _cd->theme_overrides, Category::ICONS, name, theme_type, _cd->theme_type_variation,
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_icon(n, ty); },
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_icon(n, ty); }, Ref<Texture2D>());
+}
+
+Ref<StyleBox> Control::get_theme_stylebox(const StringName &name, const StringName &theme_type) const {
+	return lookup<Ref<StyleBox>>(
+			this, _cd->theme_overrides, Category::STYLES, name, theme_type, _cd->theme_type_variation,
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_stylebox(n, ty); },
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_stylebox(n, ty); }, Ref<StyleBox>());
+}
+
+Ref<Font> Control::get_theme_font(const StringName &name, const StringName &theme_type) const {
+	return lookup<Ref<Font>>(
+			this, _cd->theme_overrides, Category::FONTS, name, theme_type, _cd->theme_type_variation,
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_font(n, ty); },
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_font(n, ty); }, get_theme_default_font());
+}
+
+Ref<Font> Control::get_theme_default_font() const {
+	for (const Ref<Theme> &theme : theme_chain(this)) {
+		Ref<Font> font = theme->get_default_font();
+		if (font.is_valid()) {
+			return font;
+		}
+	}
+	return Ref<Font>();
+}
+
+SCENE_THEME_VALUE_GETTERS(Control, _cd->theme_overrides, _cd->theme_type_variation)
 
 } // namespace godot

@@ -7,8 +7,8 @@
 
 #include "core/engine_types.h"
 #include "core/extension_interface.h"
+#include "core/method_bind.h"
 #include "io/http_transfer.h"
-#include "scene/scene_bind.h"
 
 namespace godot {
 

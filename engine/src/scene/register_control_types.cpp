@@ -28,7 +28,7 @@
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
-#include "scene/scene_bind.h"
+#include "core/method_bind.h"
 
 namespace godot::internal {
 

@@ -2,19 +2,29 @@
 #include <godot_cpp/classes/canvas_layer.hpp>
 #include <godot_cpp/classes/container.hpp>
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/font.hpp>
 #include <godot_cpp/classes/main_loop.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/classes/node2d.hpp>
 #include <godot_cpp/classes/node3d.hpp>
+#include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/scene_tree_timer.hpp>
+#include <godot_cpp/classes/style_box.hpp>
+#include <godot_cpp/classes/texture2d.hpp>
+#include <godot_cpp/classes/theme.hpp>
 #include <godot_cpp/classes/timer.hpp>
 #include <godot_cpp/classes/viewport.hpp>
+#include <godot_cpp/classes/viewport_texture.hpp>
 #include <godot_cpp/classes/window.hpp>
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
-#include "scene/scene_bind.h"
+#include "core/method_bind.h"
+#include "scene/node_data.h"
+#include "scene/theme_lookup.h"
+#include "scene/window_data.h"
 
 namespace godot::internal {
 
@@ -376,6 +386,35 @@ GODOT_STANDIN_REGISTER_TYPES(register_scene_types, 200) {
 	register_viewports();
 	register_canvas();
 	register_control();
+}
+
+// The parts of the scene classes that use resources: theme override properties, viewport textures,
+// scenes loaded from files.
+GODOT_STANDIN_REGISTER_TYPES(register_scene_resource_types, 250) {
+	ClassRegistry::add_property_list_extender("Control", [](const Object *p_object, std::vector<PropertyInfo> &r_list) {
+		list_theme_overrides(p_object, static_cast<const Control *>(p_object)->_theme_overrides(), r_list);
+	});
+	ClassRegistry::add_property_list_extender("Window", [](const Object *p_object, std::vector<PropertyInfo> &r_list) {
+		list_theme_overrides(p_object, static_cast<const Window *>(p_object)->_window_data().theme_overrides, r_list);
+	});
+	ClassRegistry::register_engine_class<ViewportTexture>();
+	SCENE_BIND(ViewportTexture, set_viewport_path_in_scene);
+	SCENE_BIND(ViewportTexture, get_viewport_path_in_scene);
+	SCENE_BIND(Viewport, get_texture);
+	SCENE_BIND(SceneTree, change_scene_to_file);
+	SCENE_BIND(SceneTree, change_scene_to_packed);
+	SCENE_BIND(SceneTree, reload_current_scene);
+	SCENE_BIND(Control, add_theme_stylebox_override);
+	SCENE_BIND(Control, add_theme_font_override);
+	SCENE_BIND(Control, add_theme_icon_override);
+	SCENE_BIND(Control, get_theme_stylebox, { StringName() });
+	SCENE_BIND(Control, get_theme_font, { StringName() });
+	SCENE_BIND(Control, get_theme_icon, { StringName() });
+	// Scenes instanced from a file duplicate by instancing the file again.
+	scene_file_instantiator() = [](const String &p_path) -> Node * {
+		Ref<PackedScene> packed = ResourceLoader::get_singleton()->load(p_path);
+		return packed.is_valid() ? packed->instantiate() : nullptr;
+	};
 }
 
 } // namespace godot::internal

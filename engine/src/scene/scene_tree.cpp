@@ -1,6 +1,8 @@
 #include <godot_cpp/classes/scene_tree.hpp>
 
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/window.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
@@ -266,6 +268,30 @@ void SceneTree::set_multiplayer_poll_enabled(bool enabled) {
 
 bool SceneTree::is_multiplayer_poll_enabled() const {
 	return _sd->multiplayer_poll;
+}
+
+Error SceneTree::change_scene_to_file(const String &path) {
+	Ref<PackedScene> packed = ResourceLoader::get_singleton()->load(path);
+	ERR_FAIL_COND_V_MSG(packed.is_null(), ERR_CANT_OPEN, String("SceneTree::change_scene_to_file: Can't load scene at path: ") + path + String("."));
+	return change_scene_to_packed(packed);
+}
+
+Error SceneTree::change_scene_to_packed(const Ref<PackedScene> &packed_scene) {
+	ERR_FAIL_COND_V_MSG(packed_scene.is_null(), ERR_INVALID_PARAMETER, "Can't change to a null PackedScene.");
+	ERR_FAIL_COND_V(!packed_scene->can_instantiate(), ERR_CANT_OPEN);
+	Node *new_scene = packed_scene->instantiate();
+	ERR_FAIL_NULL_V(new_scene, ERR_CANT_CREATE);
+	// The old scene leaves and the new one enters with the deferred calls.
+	call_deferred("_change_scene", new_scene);
+	return OK;
+}
+
+Error SceneTree::reload_current_scene() {
+	Node *scene = get_current_scene();
+	ERR_FAIL_NULL_V(scene, ERR_UNCONFIGURED);
+	String path = scene->get_scene_file_path();
+	ERR_FAIL_COND_V(path.is_empty(), ERR_UNCONFIGURED);
+	return change_scene_to_file(path);
 }
 
 } // namespace godot

@@ -1,4 +1,5 @@
 #include <godot_cpp/classes/tab_container.hpp>
+#include <godot_cpp/classes/texture2d.hpp>
 
 #include "scene/text_metrics.h"
 
@@ -307,6 +308,16 @@ bool TabContainer::_get(const StringName &p_name, Variant &r_ret) const {
 		return false;
 	}
 	return true;
+}
+
+void TabContainer::set_tab_icon(int32_t tab_idx, const Ref<Texture2D> &icon) {
+	ERR_FAIL_INDEX(tab_idx, get_tab_count());
+	_info(tab_idx).icon = icon;
+}
+
+Ref<Texture2D> TabContainer::get_tab_icon(int32_t tab_idx) const {
+	const TabInfo *info = _info_or_null(tab_idx);
+	return info ? Ref<Texture2D>(info->icon) : Ref<Texture2D>();
 }
 
 } // namespace godot

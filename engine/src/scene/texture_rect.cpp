@@ -1,3 +1,4 @@
+#include <godot_cpp/classes/texture2d.hpp>
 #include <godot_cpp/classes/texture_rect.hpp>
 
 namespace godot {
@@ -87,6 +88,15 @@ bool TextureRect::_get(const StringName &p_name, Variant &r_ret) const {
 		return false;
 	}
 	return true;
+}
+
+void TextureRect::set_texture(const Ref<Texture2D> &texture) {
+	_texture = texture;
+	update_minimum_size();
+}
+
+Ref<Texture2D> TextureRect::get_texture() const {
+	return _texture;
 }
 
 } // namespace godot

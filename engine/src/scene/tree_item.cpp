@@ -1,5 +1,6 @@
 #include <godot_cpp/classes/tree_item.hpp>
 
+#include <godot_cpp/classes/texture2d.hpp>
 #include <godot_cpp/classes/tree.hpp>
 
 #include <algorithm>
@@ -543,6 +544,28 @@ void TreeItem::move_after(TreeItem *item) {
 	}
 	TreeItem *parent = item->_parent;
 	parent->_attach(this, item->get_index() + 1);
+}
+
+void TreeItem::set_icon(int32_t column, const Ref<Texture2D> &texture) {
+	ERR_FAIL_COND(column < 0);
+	_cell(column).icon = texture;
+}
+
+Ref<Texture2D> TreeItem::get_icon(int32_t column) const {
+	const Cell *cell = _cell_or_null(column);
+	return cell ? Ref<Texture2D>(cell->icon) : Ref<Texture2D>();
+}
+
+void TreeItem::add_button(int32_t column, const Ref<Texture2D> &button, int32_t id, bool disabled, const String &tooltip_text) {
+	ERR_FAIL_COND(column < 0);
+	ERR_FAIL_COND(button.is_null());
+	Cell &cell = _cell(column);
+	Cell::Button b;
+	b.texture = button;
+	b.id = id < 0 ? int32_t(cell.buttons.size()) : id;
+	b.disabled = disabled;
+	b.tooltip = tooltip_text;
+	cell.buttons.push_back(b);
 }
 
 } // namespace godot

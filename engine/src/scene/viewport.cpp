@@ -1,6 +1,7 @@
 #include <godot_cpp/classes/viewport.hpp>
 
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/viewport_texture.hpp>
 #include <godot_cpp/classes/window.hpp>
 
 #include "scene/node_data.h"
@@ -363,6 +364,16 @@ bool Viewport::_get(const StringName &p_name, Variant &r_ret) const {
 		return false;
 	}
 	return true;
+}
+
+Ref<ViewportTexture> Viewport::get_texture() const {
+	Ref<ViewportTexture> texture = _vd->texture;
+	if (texture.is_null()) {
+		texture.instantiate();
+		texture->_set_viewport(this);
+		_vd->texture = texture;
+	}
+	return texture;
 }
 
 } // namespace godot

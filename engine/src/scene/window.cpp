@@ -2,9 +2,14 @@
 
 #include <godot_cpp/classes/canvas_item.hpp>
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/font.hpp>
+#include <godot_cpp/classes/style_box.hpp>
+#include <godot_cpp/classes/texture2d.hpp>
+#include <godot_cpp/classes/theme.hpp>
 
 #include "core/class_registry.h"
 #include "scene/node_data.h"
+#include "scene/theme_lookup.h"
 #include "scene/window_data.h"
 
 namespace godot {
@@ -695,5 +700,70 @@ bool Window::_get(const StringName &p_name, Variant &r_ret) const {
 	}
 	return true;
 }
+
+namespace {
+
+using Category = internal::ThemeOverrides::Category;
+using internal::lookup;
+using internal::theme_chain;
+
+} // namespace
+
+void Window::set_theme(const Ref<Theme> &theme) {
+	_wd->theme = theme;
+	notification(NOTIFICATION_THEME_CHANGED);
+}
+
+Ref<Theme> Window::get_theme() const {
+	return _wd->theme;
+}
+
+void Window::add_theme_icon_override(const StringName &name, const Ref<Texture2D> &texture) {
+	ERR_FAIL_COND(texture.is_null());
+	_wd->theme_overrides.set(Category::ICONS, name, texture);
+}
+
+void Window::add_theme_stylebox_override(const StringName &name, const Ref<StyleBox> &stylebox) {
+	ERR_FAIL_COND(stylebox.is_null());
+	_wd->theme_overrides.set(Category::STYLES, name, stylebox);
+}
+
+void Window::add_theme_font_override(const StringName &name, const Ref<Font> &font) {
+	ERR_FAIL_COND(font.is_null());
+	_wd->theme_overrides.set(Category::FONTS, name, font);
+}
+
+Ref<Texture2D> Window::get_theme_icon(const StringName &name, const StringName &theme_type) const {
+	return lookup<Ref<Texture2D>>(
+			this, _wd->theme_overrides, Category::ICONS, name, theme_type, _wd->theme_type_variation,
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_icon(n, ty); },
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_icon(n, ty); }, Ref<Texture2D>());
+}
+
+Ref<StyleBox> Window::get_theme_stylebox(const StringName &name, const StringName &theme_type) const {
+	return lookup<Ref<StyleBox>>(
+			this, _wd->theme_overrides, Category::STYLES, name, theme_type, _wd->theme_type_variation,
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_stylebox(n, ty); },
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_stylebox(n, ty); }, Ref<StyleBox>());
+}
+
+Ref<Font> Window::get_theme_font(const StringName &name, const StringName &theme_type) const {
+	return lookup<Ref<Font>>(
+			this, _wd->theme_overrides, Category::FONTS, name, theme_type, _wd->theme_type_variation,
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->has_font(n, ty); },
+			[](const Ref<Theme> &t, const StringName &n, const StringName &ty) { return t->get_font(n, ty); }, get_theme_default_font());
+}
+
+Ref<Font> Window::get_theme_default_font() const {
+	for (const Ref<Theme> &theme : theme_chain(this)) {
+		Ref<Font> font = theme->get_default_font();
+		if (font.is_valid()) {
+			return font;
+		}
+	}
+	return Ref<Font>();
+}
+
+SCENE_THEME_VALUE_GETTERS(Window, _wd->theme_overrides, _wd->theme_type_variation)
 
 } // namespace godot

@@ -11,8 +11,8 @@
 #include <godot_cpp/core/error_macros.hpp>
 #include <godot_cpp/variant/variant.hpp>
 
-#include "io/variant_binary.h"
 #include "variant/string_internal.h"
+#include "variant/variant_binary.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,8 +2,8 @@
 #include <godot_cpp/variant/utility_functions.hpp>
 
 #include "core/print.h"
-#include "io/variant_binary.h"
 #include "variant/text_formats.h"
+#include "variant/variant_binary.h"
 #include "variant/variant_ops.h"
 
 #include <algorithm>

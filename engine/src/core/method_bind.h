@@ -1,5 +1,5 @@
-#ifndef GODOT_STANDIN_SCENE_BIND_H
-#define GODOT_STANDIN_SCENE_BIND_H
+#ifndef GODOT_STANDIN_METHOD_BIND_H
+#define GODOT_STANDIN_METHOD_BIND_H
 
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
@@ -96,4 +96,4 @@ void bind_static_function(const StringName &p_class, const StringName &p_name, R
 // Binds Class::method under its own name.
 #define SCENE_BIND(m_class, m_method, ...) ::godot::internal::bind_scene_method(m_class::get_class_static(), #m_method, &m_class::m_method, ##__VA_ARGS__)
 
-#endif // GODOT_STANDIN_SCENE_BIND_H
+#endif // GODOT_STANDIN_METHOD_BIND_H

@@ -1,4 +1,4 @@
-#include "io/variant_binary.h"
+#include "variant/variant_binary.h"
 
 #include <godot_cpp/classes/object.hpp>
 #include <godot_cpp/variant/builtin_types.hpp>

@@ -1,5 +1,5 @@
-#ifndef GODOT_STANDIN_IO_VARIANT_BINARY_H
-#define GODOT_STANDIN_IO_VARIANT_BINARY_H
+#ifndef GODOT_STANDIN_VARIANT_VARIANT_BINARY_H
+#define GODOT_STANDIN_VARIANT_VARIANT_BINARY_H
 
 #include <godot_cpp/classes/global_constants.hpp>
 #include <godot_cpp/variant/variant.hpp>
@@ -20,4 +20,4 @@ String base64_encode(const uint8_t *p_data, size_t p_size);
 
 } // namespace godot::internal
 
-#endif // GODOT_STANDIN_IO_VARIANT_BINARY_H
+#endif // GODOT_STANDIN_VARIANT_VARIANT_BINARY_H
