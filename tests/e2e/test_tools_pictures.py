@@ -9,7 +9,7 @@ import time
 import unittest
 import zlib
 
-from quorl_e2e import QuorlTestCase, call_tool, stand_in_differs, standin_only
+from quorl_e2e import QuorlTestCase, call_tool, standin_only
 
 SCREENSHOT_FILE = "quorl_mcp/running_scene_screenshot.png"
 GAME_WINDOW = (1152, 648)
@@ -249,18 +249,17 @@ class RunningGameTest(QuorlTestCase):
         second = game_children(self.editor)
         self.assertEqual([argv[-2] for _, argv in second], [b"res://main.tscn"])
 
-    @stand_in_differs("a real editor stops playing once the game's debugger session ends (within a second)")
-    def test_game_ending_by_itself_plays_until_stopped(self):
-        # The editor does not notice a game that ended by itself: it is stopped like a running one.
-        self.assertFalse(call_tool("play_scene", {"mode": "main"})["isError"])
-        games = game_children(self.editor)
-        self.assertEqual(len(games), 1)
-        os.kill(games[0][0], 15)
+    def test_game_ending_by_itself_stops_playing(self):
+        # A game that cannot load its scene ends at once; the editor notices within a frame or so.
+        start = {"code": "func run():\n\tEditorInterface.play_custom_scene(\"res://missing.tscn\")\n"
+                         "\treturn EditorInterface.is_playing_scene()"}
+        self.assertEqual(call_tool("execute_editor_script", start)["content"], "Result: true")
+        playing = {"code": "func run():\n\treturn EditorInterface.is_playing_scene()"}
         deadline = time.monotonic() + GAME_TIMEOUT
-        while time.monotonic() < deadline and game_children(self.editor):
+        while time.monotonic() < deadline and call_tool("execute_editor_script", playing)["content"] == "Result: true":
             time.sleep(0.05)
+        self.assertEqual(call_tool("execute_editor_script", playing)["content"], "Result: false")
         self.assertEqual(game_children(self.editor), [])
-        self.assertEqual(call_tool("stop_running_scene")["content"], "Game stopped.")
         self.assertEqual(call_tool("stop_running_scene")["content"], "Error: No game is running.")
 
     def test_game_ends_with_the_editor(self):

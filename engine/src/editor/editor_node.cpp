@@ -18,6 +18,7 @@
 #include "editor/editor_debugger_node.h"
 #include "editor/editor_gui.h"
 #include "editor/editor_log.h"
+#include "editor/editor_run.h"
 #include "editor/editor_scenes.h"
 #include "resources/project_scan.h"
 
@@ -122,6 +123,9 @@ void EditorNode::_notification(int p_what) {
 		// The first scan of the project, as the editor does on start.
 		file_system->scan();
 		get_tree()->set_edited_scene_root(EditorScenes::get_singleton()->get_edited_scene_root());
+		set_process_internal(true);
+	} else if (p_what == NOTIFICATION_INTERNAL_PROCESS) {
+		EditorRun::get_singleton()->poll();
 	} else if (p_what == NOTIFICATION_EXIT_TREE) {
 		exiting = true;
 	}

@@ -100,6 +100,28 @@ void EditorRun::stop() {
 	scene = String();
 }
 
+void EditorRun::poll() {
+	if (pid <= 0) {
+		return;
+	}
+	siginfo_t info = {};
+	if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+		if (errno == ECHILD) {
+			pid = 0;
+			scene = String();
+		}
+		return;
+	}
+	// A game killed by a signal from outside is not noticed.
+	if (info.si_pid != pid || info.si_code != CLD_EXITED) {
+		return;
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	pid = 0;
+	scene = String();
+}
+
 bool EditorRun::is_playing() {
 	return pid > 0;
 }

@@ -18,9 +18,11 @@ public:
 	// starts nothing when the path is empty or the program cannot be started.
 	Error play(const String &p_scene);
 	void stop();
-	// True from play until stop: as in Godot 4.2's editor, a game that ends by itself is still
-	// reported as playing (and left unreaped) until the editor stops it.
+	// True from play until stop, or until an editor frame finds that the game exited by itself.
 	bool is_playing();
+	// Called every editor frame: a game that exited by itself is reaped, and the editor stops playing,
+	// as Godot 4.2's editor does; one killed by a signal from outside is left as it is.
+	void poll();
 	// The scene the game was started with; empty when none was started or it was stopped.
 	String get_playing_scene();
 	pid_t get_pid();
