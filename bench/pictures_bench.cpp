@@ -5,10 +5,10 @@
 #include "editor/editor_node.h"
 #include "editor/editor_scenes.h"
 #include "io/services.h"
-#include "quorl_runtime_server.h"
-#include "quorl_tool_get_editor_screenshot.h"
 #include "register_types.h"
+#include "runtime/quorl_runtime_server.h"
 #include "scene/scene_loop.h"
+#include "tools/quorl_tool_get_editor_screenshot.h"
 
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>

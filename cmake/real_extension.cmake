@@ -102,6 +102,7 @@ if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
 	message(FATAL_ERROR "The deliverables are 64-bit: use an x86-64 (x64) toolchain.")
 endif()
 
+# Every .cpp of src/ and of its folders by area; includes name a header by its path from src/, the one include folder.
 file(GLOB_RECURSE QUORL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp")
 
 option(QUORL_MACOS_FRAMEWORK "On macOS, build the library as a .framework bundle (as godot-cpp projects ship it)" ON)

@@ -7,19 +7,19 @@
 #include <godot_cpp/core/defs.hpp>
 #include <godot_cpp/godot.hpp>
 
-#include "quorl_base_tool.h"
-#include "quorl_event.h"
-#include "quorl_http_server.h"
-#include "quorl_logger.h"
-#include "quorl_mcp_dock.h"
-#include "quorl_mcp_editor_plugin.h"
-#include "quorl_mcp_server.h"
-#include "quorl_received_http_request.h"
-#include "quorl_runtime_server.h"
-#include "quorl_tool_call_result.h"
-#include "quorl_tool_manager.h"
-#include "quorl_tool_parameter.h"
-#include "quorl_tool_registry.h"
+#include "editor/quorl_mcp_dock.h"
+#include "editor/quorl_mcp_editor_plugin.h"
+#include "logging/quorl_logger.h"
+#include "runtime/quorl_runtime_server.h"
+#include "server/quorl_http_server.h"
+#include "server/quorl_mcp_server.h"
+#include "server/quorl_received_http_request.h"
+#include "tool_support/quorl_base_tool.h"
+#include "tool_support/quorl_tool_call_result.h"
+#include "tool_support/quorl_tool_parameter.h"
+#include "tools/quorl_tool_manager.h"
+#include "tools/quorl_tool_registry.h"
+#include "usage/quorl_event.h"
 
 using namespace godot;
 

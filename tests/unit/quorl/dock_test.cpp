@@ -1,8 +1,8 @@
+#include "editor/quorl_mcp_dock.h"
+#include "editor/quorl_mcp_editor_plugin.h"
 #include "editor_test_support.h"
-#include "quorl_mcp_dock.h"
-#include "quorl_mcp_editor_plugin.h"
-#include "quorl_mcp_server.h"
 #include "quorl_version.h"
+#include "server/quorl_mcp_server.h"
 #include "support/loopback_http_server.h"
 #include "tool_test_support.h"
 

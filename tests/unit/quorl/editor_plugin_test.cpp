@@ -1,5 +1,5 @@
-#include "quorl_mcp_editor_plugin.h"
-#include "quorl_mcp_server.h"
+#include "editor/quorl_mcp_editor_plugin.h"
+#include "server/quorl_mcp_server.h"
 
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/window.hpp>

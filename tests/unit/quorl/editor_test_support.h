@@ -1,7 +1,7 @@
 #ifndef EDITOR_TEST_SUPPORT_H
 #define EDITOR_TEST_SUPPORT_H
 
-#include "quorl_mcp_editor_plugin.h"
+#include "editor/quorl_mcp_editor_plugin.h"
 
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/window.hpp>

@@ -1,4 +1,4 @@
-#include "quorl_http_server.h"
+#include "server/quorl_http_server.h"
 
 #include <godot_cpp/classes/json.hpp>
 

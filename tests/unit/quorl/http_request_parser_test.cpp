@@ -1,4 +1,4 @@
-#include "quorl_received_http_request.h"
+#include "server/quorl_received_http_request.h"
 
 #include <godot_cpp/classes/ref.hpp>
 

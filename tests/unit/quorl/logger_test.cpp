@@ -1,4 +1,4 @@
-#include "quorl_logger.h"
+#include "logging/quorl_logger.h"
 
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/rich_text_label.hpp>

@@ -1,5 +1,5 @@
 // The endpoint in-process over real loopback sockets: the test pumps the server's frame step itself.
-#include "quorl_mcp_server.h"
+#include "server/quorl_mcp_server.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/file_access.hpp>

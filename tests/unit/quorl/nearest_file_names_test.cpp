@@ -1,4 +1,4 @@
-#include "quorl_nearest_file_names.h"
+#include "tool_support/quorl_nearest_file_names.h"
 
 #include <godot_cpp/variant/variant.hpp>
 #include <gtest/gtest.h>

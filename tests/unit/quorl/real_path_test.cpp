@@ -1,4 +1,4 @@
-#include "quorl_real_path.h"
+#include "filesystem/quorl_real_path.h"
 
 #include <gtest/gtest.h>
 

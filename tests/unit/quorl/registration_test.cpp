@@ -1,7 +1,7 @@
-#include "quorl_logger.h"
-#include "quorl_received_http_request.h"
-#include "quorl_tool_manager.h"
-#include "quorl_tool_parameter.h"
+#include "logging/quorl_logger.h"
+#include "server/quorl_received_http_request.h"
+#include "tool_support/quorl_tool_parameter.h"
+#include "tools/quorl_tool_manager.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
 

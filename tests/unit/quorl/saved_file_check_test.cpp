@@ -1,4 +1,4 @@
-#include "quorl_saved_file_check.h"
+#include "tool_support/quorl_saved_file_check.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/circle_shape2d.hpp>

@@ -1,8 +1,8 @@
-#include "quorl_editor_scene_pack.h"
-#include "quorl_property_checks.h"
-#include "quorl_saved_file_check.h"
-#include "quorl_scene_edit.h"
-#include "quorl_tool_errors.h"
+#include "tool_support/quorl_editor_scene_pack.h"
+#include "tool_support/quorl_property_checks.h"
+#include "tool_support/quorl_saved_file_check.h"
+#include "tool_support/quorl_scene_edit.h"
+#include "tool_support/quorl_tool_errors.h"
 
 #include "../engine/resources_test_support.h"
 #include "editor/editor_scenes.h"

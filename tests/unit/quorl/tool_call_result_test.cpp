@@ -1,4 +1,4 @@
-#include "quorl_tool_call_result.h"
+#include "tool_support/quorl_tool_call_result.h"
 
 #include <gtest/gtest.h>
 

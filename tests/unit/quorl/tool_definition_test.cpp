@@ -1,6 +1,6 @@
-#include "quorl_base_tool.h"
-#include "quorl_tool_manager.h"
+#include "tool_support/quorl_base_tool.h"
 #include "tool_test_support.h"
+#include "tools/quorl_tool_manager.h"
 
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 

@@ -1,9 +1,9 @@
-#include "quorl_base_tool.h"
-#include "quorl_node_lookup.h"
-#include "quorl_project_paths.h"
-#include "quorl_property_checks.h"
-#include "quorl_tool_errors.h"
-#include "quorl_value_text.h"
+#include "tool_support/quorl_base_tool.h"
+#include "tool_support/quorl_node_lookup.h"
+#include "tool_support/quorl_project_paths.h"
+#include "tool_support/quorl_property_checks.h"
+#include "tool_support/quorl_tool_errors.h"
+#include "tool_support/quorl_value_text.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/dir_access.hpp>

@@ -1,4 +1,4 @@
-#include "quorl_tool_parameter.h"
+#include "tool_support/quorl_tool_parameter.h"
 #include "tool_test_support.h"
 
 #include <godot_cpp/variant/packed_string_array.hpp>

@@ -5,15 +5,15 @@
 #include "core/engine_types.h"
 #include "core/print.h"
 #include "io/http_transfer.h"
-#include "quorl_base_tool.h"
-#include "quorl_event.h"
-#include "quorl_http_server.h"
-#include "quorl_mcp_server.h"
-#include "quorl_received_http_request.h"
-#include "quorl_tool_call_result.h"
-#include "quorl_tool_manager.h"
-#include "quorl_tool_parameter.h"
 #include "register_types.h"
+#include "server/quorl_http_server.h"
+#include "server/quorl_mcp_server.h"
+#include "server/quorl_received_http_request.h"
+#include "tool_support/quorl_base_tool.h"
+#include "tool_support/quorl_tool_call_result.h"
+#include "tool_support/quorl_tool_parameter.h"
+#include "tools/quorl_tool_manager.h"
+#include "usage/quorl_event.h"
 
 #include <godot_cpp/classes/ref_counted.hpp>
 #include <godot_cpp/variant/string.hpp>

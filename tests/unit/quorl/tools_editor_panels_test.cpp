@@ -1,8 +1,8 @@
 #include "editor_test_support.h"
-#include "quorl_logger.h"
-#include "quorl_tool_clear_output_logs.h"
-#include "quorl_tool_get_godot_errors.h"
+#include "logging/quorl_logger.h"
 #include "tool_test_support.h"
+#include "tools/quorl_tool_clear_output_logs.h"
+#include "tools/quorl_tool_get_godot_errors.h"
 
 #include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>

@@ -1,5 +1,5 @@
-#include "quorl_image_encoding.h"
-#include "quorl_tool_get_running_scene_screenshot.h"
+#include "tool_support/quorl_image_encoding.h"
+#include "tools/quorl_tool_get_running_scene_screenshot.h"
 
 #include <gtest/gtest.h>
 

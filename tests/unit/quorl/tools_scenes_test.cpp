@@ -1,11 +1,11 @@
-#include "quorl_project_paths.h"
-#include "quorl_tool_delete_scene.h"
-#include "quorl_tool_get_scene_tree.h"
-#include "quorl_tool_project_path_to_uid.h"
-#include "quorl_tool_set_anchor_preset.h"
-#include "quorl_tool_set_anchor_values.h"
-#include "quorl_tool_uid_to_project_path.h"
+#include "tool_support/quorl_project_paths.h"
 #include "tool_test_support.h"
+#include "tools/quorl_tool_delete_scene.h"
+#include "tools/quorl_tool_get_scene_tree.h"
+#include "tools/quorl_tool_project_path_to_uid.h"
+#include "tools/quorl_tool_set_anchor_preset.h"
+#include "tools/quorl_tool_set_anchor_values.h"
+#include "tools/quorl_tool_uid_to_project_path.h"
 
 #include <godot_cpp/classes/canvas_layer.hpp>
 #include <godot_cpp/classes/control.hpp>

@@ -1,11 +1,11 @@
+#include "editor/quorl_mcp_dock.h"
+#include "editor/quorl_mcp_editor_plugin.h"
 #include "editor_test_support.h"
-#include "quorl_event.h"
-#include "quorl_mcp_dock.h"
-#include "quorl_mcp_editor_plugin.h"
-#include "quorl_usage_identity.h"
 #include "quorl_version.h"
 #include "support/loopback_http_server.h"
 #include "tool_test_support.h"
+#include "usage/quorl_event.h"
+#include "usage/quorl_usage_identity.h"
 
 #include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/engine.hpp>

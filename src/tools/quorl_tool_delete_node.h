@@ -1,0 +1,26 @@
+#ifndef QUORL_TOOL_DELETE_NODE_H
+#define QUORL_TOOL_DELETE_NODE_H
+
+#include "tool_support/quorl_base_tool.h"
+
+namespace godot {
+
+// Removes a node (with its children) from the edited scene and saves the scene.
+class QUORLToolDeleteNode : public QUORLBaseTool {
+	GDCLASS(QUORLToolDeleteNode, QUORLBaseTool)
+
+protected:
+	static void _bind_methods() {}
+
+public:
+	static constexpr const char *TOOL_NAME = "delete_node";
+
+	String get_name() const override;
+	String get_description() const override;
+	TypedArray<QUORLToolParameter> get_parameters() const override;
+	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
+};
+
+} // namespace godot
+
+#endif // QUORL_TOOL_DELETE_NODE_H
