@@ -108,7 +108,7 @@ void QUORLSceneEdit::add_to_scene(Node *p_child, const String &p_name) const {
 Ref<QUORLToolCallResult> QUORLSceneEdit::save(const String &p_done_text, const Ref<Resource> &p_changed_resource) const {
 	// The editor's save also writes every script whose script editor holds unsaved edits: the answer names them.
 	const PackedStringArray unsaved_scripts = QUORLOpenScripts::read().get_unsaved_paths();
-	// The editor's save does not tell whether the file was written; the helper reads the file back.
+	// The editor's save does not tell whether the file was written; save_edited_scene reads the file back.
 	if (const Ref<QUORLToolCallResult> failed = save_edited_scene(p_changed_resource); failed.is_valid()) {
 		return failed;
 	}
