@@ -101,6 +101,7 @@ private:
 	Error _parse_resource_ref(const String &p_kind, Variant &r_value, String &r_error);
 	Error _parse_typed_array(Variant &r_value, String &r_error);
 	Error _parse_tag_after_bracket(Tag &r_tag, String &r_error);
+	Error _parse_assigned_value(Variant &r_value, String &r_error);
 };
 
 // ---------------------------------------------------------------- JSON

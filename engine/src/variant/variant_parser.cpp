@@ -398,6 +398,13 @@ Error VariantTextParser::parse_value(Variant &r_value, String &r_error) {
 	return parse_token_value(token, r_value, r_error);
 }
 
+// A tag's field or an assignment: a token the tokenizer refuses reads as an ERROR token.
+Error VariantTextParser::_parse_assigned_value(Variant &r_value, String &r_error) {
+	Token token;
+	get_token(token, r_error);
+	return parse_token_value(token, r_value, r_error);
+}
+
 Error VariantTextParser::parse_token_value(const Token &p_token, Variant &r_value, String &r_error) {
 	switch (p_token.type) {
 		case TK_CURLY_BRACKET_OPEN: {
@@ -437,7 +444,7 @@ Error VariantTextParser::_parse_array(Array &r_array, String &r_error) {
 	bool need_comma = false;
 	while (true) {
 		if (is_eof()) {
-			r_error = "Unexpected EOF while parsing array";
+			r_error = "Unexpected End of File while parsing array";
 			return ERR_FILE_CORRUPT;
 		}
 		Error err = get_token(token, r_error);
@@ -470,7 +477,7 @@ Error VariantTextParser::_parse_dictionary(Dictionary &r_dict, String &r_error) 
 	bool need_comma = false;
 	while (true) {
 		if (is_eof()) {
-			r_error = "Unexpected EOF while parsing dictionary";
+			r_error = "Unexpected End of File while parsing dictionary";
 			return ERR_FILE_CORRUPT;
 		}
 		Error err = get_token(token, r_error);
@@ -502,7 +509,7 @@ Error VariantTextParser::_parse_dictionary(Dictionary &r_dict, String &r_error) 
 			return ERR_PARSE_ERROR;
 		}
 		if (is_eof()) {
-			r_error = "Unexpected EOF while parsing dictionary";
+			r_error = "Unexpected End of File while parsing dictionary";
 			return ERR_FILE_CORRUPT;
 		}
 		Variant value;
@@ -834,7 +841,7 @@ Error VariantTextParser::_parse_object(Variant &r_value, String &r_error) {
 	bool need_comma = false;
 	while (true) {
 		if (is_eof()) {
-			r_error = "Unexpected EOF while parsing Object()";
+			r_error = "Unexpected End of File while parsing Object()";
 			return fail(ERR_FILE_CORRUPT);
 		}
 		Error err = get_token(token, r_error);
@@ -1016,7 +1023,7 @@ Error VariantTextParser::_parse_tag_after_bracket(Tag &r_tag, String &r_error) {
 	bool parsing_name = true;
 	while (true) {
 		if (is_eof()) {
-			r_error = "Unexpected EOF while parsing simple tag";
+			r_error = vformat("Unexpected End of File while parsing tag: %s", r_tag.name);
 			return ERR_PARSE_ERROR;
 		}
 		Error err = get_token(token, r_error);
@@ -1048,7 +1055,7 @@ Error VariantTextParser::_parse_tag_after_bracket(Tag &r_tag, String &r_error) {
 			return ERR_PARSE_ERROR;
 		}
 		Variant value;
-		err = parse_value(value, r_error);
+		err = _parse_assigned_value(value, r_error);
 		if (err != OK) {
 			return err;
 		}
@@ -1103,7 +1110,7 @@ Error VariantTextParser::parse_tag_assign_eof(Tag &r_tag, String &r_assign, Vari
 				what.push_back(c);
 			} else {
 				r_assign = String(what);
-				return parse_value(r_value, r_error);
+				return _parse_assigned_value(r_value, r_error);
 			}
 		} else if (c == U'\n') {
 			_line++;

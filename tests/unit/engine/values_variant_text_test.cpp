@@ -211,3 +211,122 @@ TEST(ValuesVariantText, FileReaderPieces) {
 	list.push_back(res);
 	EXPECT_EQ(internal::var_to_str(list, encode), String("[SubResource(\"r1\")]"));
 }
+
+// Comma-separated lists as a real Godot 4.2 reads them: str_to_var's value (nil when refused) and
+// the error of a file assignment "x = <text>". Containers allow a trailing comma and report the end
+// of the text and the tokenizer's errors; constructor lists report their own errors instead, and only
+// PackedStringArray allows a trailing comma.
+TEST(ValuesVariantText, Lists) {
+	internal::EngineTypes::register_all();
+	struct Row {
+		const char *text;
+		// var_to_str of the value read, or nullptr when the text is refused.
+		const char *value;
+		const char *error;
+	};
+	const char *OBJECT_N = "Object(Resource,\"resource_local_to_scene\":false,\"resource_name\":\"n\",\"script\":null)\n";
+	const char *LEAD = "Invalid UTF-16 sequence in string, unpaired lead surrogate";
+	const Row rows[] = {
+		{ "[]", "[]", nullptr },
+		{ "[1,]", "[1]", nullptr },
+		{ "[[1,[2,]],]", "[[1, [2]]]", nullptr },
+		{ "[,1]", nullptr, "Expected value, got ','." },
+		{ "[1,,2]", nullptr, "Expected value, got ','." },
+		{ "[1 2]", nullptr, "Expected ','" },
+		{ "[1\n", nullptr, "Expected ','" },
+		{ "[1", nullptr, "Unexpected End of File while parsing array" },
+		{ "[true", nullptr, "Unexpected End of File while parsing array" },
+		{ "[1,", nullptr, "Expected value, got EOF." },
+		{ "[\n", nullptr, "Expected value, got EOF." },
+		{ "[1, ?]", nullptr, "Unexpected character." },
+		{ "[\"a\", \"b\n", nullptr, "Unterminated String" },
+		{ "Array[int]([1", nullptr, "Unexpected End of File while parsing array" },
+		{ "Array[int]([1, \"\\ud83d\"])", nullptr, LEAD },
+		{ "{}", "{}", nullptr },
+		{ "{\"a\":1,}", "{\n\"a\": 1\n}", nullptr },
+		{ "{,}", nullptr, "Expected value, got ','." },
+		{ "{\"a\" 1}", nullptr, "Expected ':'" },
+		{ "{1", nullptr, "Expected ':'" },
+		{ "{\"a\":1 \"b\":2}", nullptr, "Expected '}' or ','" },
+		{ "{\"a\":1\n", nullptr, "Expected '}' or ','" },
+		{ "{\"a\":1,\"b\":2", nullptr, "Unexpected End of File while parsing dictionary" },
+		{ "{\"a\":", nullptr, "Expected value, got EOF." },
+		{ "{\"a\": ?}", nullptr, "Unexpected character." },
+		{ "{?: 1}", nullptr, "Unexpected character." },
+		{ "{\"a\": \"\\ud83d\"}", nullptr, LEAD },
+		{ "{\"\\ud83d\": 1}", nullptr, LEAD },
+		{ "Object(Resource,\"resource_name\":\"n\",)", OBJECT_N, nullptr },
+		{ "Object(Resource,\"resource_name\":\"n\")", OBJECT_N, nullptr },
+		{ "Object(Resource,\"resource_name\" \"n\")", nullptr, "Expected ':'" },
+		{ "Object(Resource,\"resource_name\":\"n\" \"x\":1)", nullptr, "Expected '}' or ','" },
+		{ "Object(Resource,\"resource_name\":\"n\"\n", nullptr, "Expected '}' or ','" },
+		{ "Object(Resource,1:2)", nullptr, "Expected property name as string" },
+		{ "Object(Resource,,)", nullptr, "Expected property name as string" },
+		{ "Object(Resource,\"resource_name\":\"n\",,)", nullptr, "Expected property name as string" },
+		{ "Object(Resource,\"resource_name\":\"n\",", nullptr, "Expected property name as string" },
+		{ "Object(Resource\n", nullptr, "Expected ',' after object type" },
+		{ "Object(Resource,\"resource_name\":", nullptr, "Expected value, got EOF." },
+		{ "Object(Resource,\"resource_name\":1", nullptr, "Unexpected End of File while parsing Object()" },
+		{ "Object(Resource,\"resource_name\":?)", nullptr, "Unexpected character." },
+		{ "Object(Resource,\"resource_name\":\"n\", \"x\n", nullptr, "Unterminated String" },
+		{ "Object(Resource,\"resource_name\":\"\\ud83d\")", nullptr, LEAD },
+		{ "Object(Resource,\"\\ud83d\":1)", nullptr, LEAD },
+		{ "PackedInt32Array()", "PackedInt32Array()", nullptr },
+		{ "PackedFloat32Array(inf, nan, inf_neg)", "PackedFloat32Array(inf, nan, inf_neg)", nullptr },
+		{ "PackedInt32Array(1,)", nullptr, "Expected float in constructor" },
+		{ "PackedInt32Array(,1)", nullptr, "Expected float in constructor" },
+		{ "PackedInt32Array(1, \"x\")", nullptr, "Expected float in constructor" },
+		{ "PackedInt32Array(1 2)", nullptr, "Expected ',' or ')' in constructor" },
+		{ "PackedInt32Array(1\n", nullptr, "Expected ',' or ')' in constructor" },
+		{ "Vector2(1,)", nullptr, "Expected float in constructor" },
+		{ "Vector2(1,", nullptr, "Expected float in constructor" },
+		{ "Vector2(1, \"\\ud83d\")", nullptr, "Expected float in constructor" },
+		{ "Vector2(1, 2 3)", nullptr, "Expected ',' or ')' in constructor" },
+		{ "Vector2()", nullptr, "Expected 2 arguments for constructor" },
+		{ "Vector2(1)", nullptr, "Expected 2 arguments for constructor" },
+		{ "PackedStringArray()", "PackedStringArray()", nullptr },
+		{ "PackedStringArray(\"a\",)", "PackedStringArray(\"a\")", nullptr },
+		{ "PackedStringArray(\"a\" \"b\")", nullptr, "Expected ',' or ')'" },
+		{ "PackedStringArray(\"a\"\n", nullptr, "Expected ',' or ')'" },
+		{ "PackedStringArray(1)", nullptr, "Expected string" },
+		{ "PackedStringArray(,)", nullptr, "Expected string" },
+		{ "PackedStringArray(\"a\",,)", nullptr, "Expected string" },
+		{ "PackedStringArray(\"a\",", nullptr, "Expected string" },
+		{ "PackedStringArray(\"a\", \"b\n", nullptr, "Expected string" },
+		{ "PackedStringArray(\"\\ud83d\")", nullptr, "Expected string" },
+		// A value whose first token is bad reads as an ERROR token in an assignment.
+		{ "\"\\ud83d\"", nullptr, "Expected value, got ERROR." },
+		{ "\"abc", nullptr, "Expected value, got ERROR." },
+	};
+	for (const Row &row : rows) {
+		Variant value = internal::str_to_var(String(row.text));
+		internal::VariantTextParser parser(String("x = ") + String(row.text));
+		internal::VariantTextParser::Tag tag;
+		String assign;
+		Variant assigned;
+		String error;
+		Error err = parser.parse_tag_assign_eof(tag, assign, assigned, error);
+		if (row.value != nullptr) {
+			EXPECT_EQ(values_golden::text(UtilityFunctions::var_to_str(value)), row.value) << row.text;
+			EXPECT_EQ(err, OK) << row.text << ": " << values_golden::text(error);
+		} else {
+			EXPECT_EQ(value.get_type(), Variant::NIL) << row.text;
+			EXPECT_NE(err, OK) << row.text;
+			EXPECT_EQ(values_golden::text(error), row.error) << row.text;
+		}
+	}
+}
+
+// A tag's field reads its value as an assignment does; a tag cut short names itself.
+TEST(ValuesVariantText, TagErrors) {
+	internal::VariantTextParser::Tag tag;
+	String assign;
+	Variant value;
+	String error;
+	internal::VariantTextParser bad_field(String("[sub x=\"\\ud83d\"]\n"));
+	EXPECT_NE(bad_field.parse_tag_assign_eof(tag, assign, value, error), OK);
+	EXPECT_EQ(values_golden::text(error), "Expected value, got ERROR.");
+	internal::VariantTextParser cut(String("[gd_resource type=\"Resource\" format=3 x=1"));
+	EXPECT_NE(cut.parse_tag_assign_eof(tag, assign, value, error), OK);
+	EXPECT_EQ(values_golden::text(error), "Unexpected End of File while parsing tag: gd_resource");
+}
