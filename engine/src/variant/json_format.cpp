@@ -2,7 +2,7 @@
 
 #include <godot_cpp/core/error_macros.hpp>
 
-#include "variant/string_internal.h"
+#include "variant/quoted_string.h"
 
 #include <algorithm>
 #include <climits>
@@ -200,6 +200,7 @@ double read_number(const char32_t *p_text, const char32_t *&r_end) {
 }
 
 class Parser {
+	const std::u32string &_text;
 	const char32_t *_str;
 	int64_t _len;
 	int64_t _index = 0;
@@ -211,98 +212,12 @@ class Parser {
 		return ERR_PARSE_ERROR;
 	}
 
-	Error read_hex4(char32_t &r_value) {
-		r_value = 0;
-		for (int j = 0; j < 4; j++) {
-			char32_t c = _str[_index + j + 1];
-			if (c == 0) {
-				return fail("Unterminated String");
-			}
-			int v = hex_value(c);
-			if (v < 0) {
-				return fail("Malformed hex constant in string");
-			}
-			r_value = (r_value << 4) | char32_t(v);
-		}
-		return OK;
-	}
-
 	Error string_token(Token &r_token) {
 		_index++;
 		std::u32string str;
-		while (true) {
-			char32_t c = _str[_index];
-			if (c == 0) {
-				return fail("Unterminated String");
-			}
-			if (c == U'"') {
-				_index++;
-				break;
-			}
-			if (c != U'\\') {
-				if (c == U'\n') {
-					_line++;
-				}
-				str.push_back(c);
-				_index++;
-				continue;
-			}
-			_index++;
-			char32_t next = _str[_index];
-			char32_t res = 0;
-			switch (next) {
-				case 0:
-					return fail("Unterminated String");
-				case U'b':
-					res = 8;
-					break;
-				case U't':
-					res = 9;
-					break;
-				case U'n':
-					res = 10;
-					break;
-				case U'f':
-					res = 12;
-					break;
-				case U'r':
-					res = 13;
-					break;
-				case U'"':
-				case U'\\':
-				case U'/':
-					res = next;
-					break;
-				case U'u': {
-					Error err = read_hex4(res);
-					if (err != OK) {
-						return err;
-					}
-					_index += 4;
-					if ((res & 0xFFFFFC00) == 0xD800) {
-						if (_str[_index + 1] != U'\\' || _str[_index + 2] != U'u') {
-							return fail("Invalid UTF-16 sequence in string, unpaired lead surrogate");
-						}
-						_index += 2;
-						char32_t trail = 0;
-						err = read_hex4(trail);
-						if (err != OK) {
-							return err;
-						}
-						if ((trail & 0xFFFFFC00) != 0xDC00) {
-							return fail("Invalid UTF-16 sequence in string, unpaired lead surrogate");
-						}
-						res = 0x10000 + ((res - 0xD800) << 10) + (trail - 0xDC00);
-						_index += 4;
-					} else if ((res & 0xFFFFFC00) == 0xDC00) {
-						return fail("Invalid UTF-16 sequence in string, unpaired trail surrogate");
-					}
-				} break;
-				default:
-					return fail("Invalid escape sequence.");
-			}
-			str.push_back(res);
-			_index++;
+		Error err = read_quoted_string(_text, _index, EscapeSyntax::JSON, str, _line, _error);
+		if (err != OK) {
+			return err;
 		}
 		r_token.type = TK_STRING;
 		r_token.value = String(str);
@@ -311,7 +226,7 @@ class Parser {
 
 public:
 	Parser(const String &p_text, int &r_line, String &r_error) :
-			_str(p_text._get_std().c_str()), _len(p_text.length()), _line(r_line), _error(r_error) {}
+			_text(p_text._get_std()), _str(_text.c_str()), _len(p_text.length()), _line(r_line), _error(r_error) {}
 
 	int64_t index() const { return _index; }
 	int64_t length() const { return _len; }

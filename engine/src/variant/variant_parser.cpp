@@ -5,6 +5,7 @@
 #include <godot_cpp/core/memory.hpp>
 
 #include "core/class_registry.h"
+#include "variant/quoted_string.h"
 #include "variant/string_internal.h"
 
 #include <cmath>
@@ -200,98 +201,10 @@ Error VariantTextParser::get_token(Token &r_token, String &r_error) {
 				[[fallthrough]];
 			case U'"': {
 				std::u32string str;
-				char32_t lead = 0;
-				auto surrogate_error = [&](const char *p_what) {
-					r_error = p_what;
+				Error err = read_quoted_string(_text, _pos, EscapeSyntax::VALUE_TEXT, str, _line, r_error);
+				if (err != OK) {
 					r_token.type = TK_ERROR;
-					return ERR_PARSE_ERROR;
-				};
-				while (true) {
-					char32_t ch = _get_char();
-					if (ch == 0) {
-						r_error = "Unterminated String";
-						r_token.type = TK_ERROR;
-						return ERR_PARSE_ERROR;
-					}
-					if (ch == U'"') {
-						break;
-					}
-					if (ch != U'\\') {
-						if (lead != 0) {
-							return surrogate_error("Invalid UTF-16 sequence in string, unpaired lead surrogate");
-						}
-						if (ch == U'\n') {
-							_line++;
-						}
-						str.push_back(ch);
-						continue;
-					}
-					char32_t next = _get_char();
-					if (next == 0) {
-						r_error = "Unterminated String";
-						r_token.type = TK_ERROR;
-						return ERR_PARSE_ERROR;
-					}
-					char32_t res = next;
-					switch (next) {
-						case U'b':
-							res = 8;
-							break;
-						case U't':
-							res = 9;
-							break;
-						case U'n':
-							res = 10;
-							break;
-						case U'f':
-							res = 12;
-							break;
-						case U'r':
-							res = 13;
-							break;
-						case U'U':
-						case U'u': {
-							int digits = next == U'U' ? 6 : 4;
-							res = 0;
-							for (int k = 0; k < digits; k++) {
-								char32_t h = _get_char();
-								if (h == 0) {
-									r_error = "Unterminated String";
-									r_token.type = TK_ERROR;
-									return ERR_PARSE_ERROR;
-								}
-								if (!is_hex(h)) {
-									r_error = "Malformed hex constant in string";
-									r_token.type = TK_ERROR;
-									return ERR_PARSE_ERROR;
-								}
-								res = (res << 4) | char32_t(hex_value(h));
-							}
-						} break;
-						default:
-							break;
-					}
-					if ((res & 0xFFFFFC00) == 0xD800) {
-						if (lead != 0) {
-							return surrogate_error("Invalid UTF-16 sequence in string, unpaired lead surrogate");
-						}
-						lead = res;
-						continue;
-					}
-					if ((res & 0xFFFFFC00) == 0xDC00) {
-						if (lead == 0) {
-							return surrogate_error("Invalid UTF-16 sequence in string, unpaired trail surrogate");
-						}
-						res = 0x10000 + ((lead - 0xD800) << 10) + (res - 0xDC00);
-						lead = 0;
-					}
-					if (lead != 0) {
-						return surrogate_error("Invalid UTF-16 sequence in string, unpaired lead surrogate");
-					}
-					str.push_back(res);
-				}
-				if (lead != 0) {
-					return surrogate_error("Invalid UTF-16 sequence in string, unpaired lead surrogate");
+					return err;
 				}
 				if (string_name) {
 					r_token.type = TK_STRING_NAME;
