@@ -92,12 +92,32 @@ private:
 	int _line = 1;
 	ResourceRefHook _refs;
 
+	// How a comma-separated list reads up to its closing token.
+	struct ListSyntax {
+		TokenType close;
+		// Whether a comma may stand right before the closing token.
+		bool trailing_comma;
+		// The error when an item is followed by neither a comma nor the closing token.
+		const char *expected_separator;
+		// Containers: the error when the text ends inside the list, checked before each token; the
+		// tokenizer's own errors are passed on. Constructor lists (nullptr) answer the end of the text
+		// and a refused token with their own errors.
+		const char *unexpected_end;
+	};
+	// Reads one item from its first token.
+	using ListItem = std::function<Error(const Token &p_first)>;
+
 	char32_t _get_char();
+	// Reads the items and the closing token of a list whose opening token was read.
+	Error _parse_list(const ListSyntax &p_syntax, const ListItem &p_item, String &r_error);
 	Error _parse_array(Array &r_array, String &r_error);
 	Error _parse_dictionary(Dictionary &r_dict, String &r_error);
+	Error _parse_dictionary_entry(const Token &p_key, Dictionary &r_dict, String &r_error);
 	Error _parse_construct(std::vector<double> &r_args, String &r_error);
+	Error _parse_string_list(PackedStringArray &r_strings, String &r_error);
 	Error _parse_identifier(const String &p_id, Variant &r_value, String &r_error);
 	Error _parse_object(Variant &r_value, String &r_error);
+	Error _parse_object_property(const Token &p_name, Object *p_object, String &r_error);
 	Error _parse_resource_ref(const String &p_kind, Variant &r_value, String &r_error);
 	Error _parse_typed_array(Variant &r_value, String &r_error);
 	Error _parse_tag_after_bracket(Tag &r_tag, String &r_error);

@@ -352,124 +352,127 @@ Error VariantTextParser::parse_token_value(const Token &p_token, Variant &r_valu
 	}
 }
 
-Error VariantTextParser::_parse_array(Array &r_array, String &r_error) {
+Error VariantTextParser::_parse_list(const ListSyntax &p_syntax, const ListItem &p_item, String &r_error) {
 	Token token;
+	bool first = true;
 	bool need_comma = false;
 	while (true) {
-		if (is_eof()) {
-			r_error = "Unexpected End of File while parsing array";
+		if (p_syntax.unexpected_end != nullptr && is_eof()) {
+			r_error = p_syntax.unexpected_end;
 			return ERR_FILE_CORRUPT;
 		}
 		Error err = get_token(token, r_error);
-		if (err != OK) {
+		if (err != OK && p_syntax.unexpected_end != nullptr) {
 			return err;
 		}
-		if (token.type == TK_BRACKET_CLOSE) {
+		if (token.type == p_syntax.close && (need_comma || first || p_syntax.trailing_comma)) {
 			return OK;
 		}
 		if (need_comma) {
 			if (token.type != TK_COMMA) {
-				r_error = "Expected ','";
+				r_error = p_syntax.expected_separator;
 				return ERR_PARSE_ERROR;
 			}
 			need_comma = false;
 			continue;
 		}
-		Variant v;
-		err = parse_token_value(token, v, r_error);
+		err = p_item(token);
 		if (err != OK) {
 			return err;
 		}
-		r_array.push_back(v);
+		first = false;
 		need_comma = true;
 	}
 }
 
+Error VariantTextParser::_parse_array(Array &r_array, String &r_error) {
+	static const ListSyntax syntax = { TK_BRACKET_CLOSE, true, "Expected ','", "Unexpected End of File while parsing array" };
+	return _parse_list(
+			syntax, [&](const Token &p_first) {
+				Variant value;
+				Error err = parse_token_value(p_first, value, r_error);
+				if (err == OK) {
+					r_array.push_back(value);
+				}
+				return err;
+			},
+			r_error);
+}
+
 Error VariantTextParser::_parse_dictionary(Dictionary &r_dict, String &r_error) {
-	Token token;
-	bool need_comma = false;
-	while (true) {
-		if (is_eof()) {
-			r_error = "Unexpected End of File while parsing dictionary";
-			return ERR_FILE_CORRUPT;
-		}
-		Error err = get_token(token, r_error);
-		if (err != OK) {
-			return err;
-		}
-		if (token.type == TK_CURLY_BRACKET_CLOSE) {
-			return OK;
-		}
-		if (need_comma) {
-			if (token.type != TK_COMMA) {
-				r_error = "Expected '}' or ','";
-				return ERR_PARSE_ERROR;
-			}
-			need_comma = false;
-			continue;
-		}
-		Variant key;
-		err = parse_token_value(token, key, r_error);
-		if (err != OK) {
-			return err;
-		}
-		err = get_token(token, r_error);
-		if (err != OK) {
-			return err;
-		}
-		if (token.type != TK_COLON) {
-			r_error = "Expected ':'";
-			return ERR_PARSE_ERROR;
-		}
-		if (is_eof()) {
-			r_error = "Unexpected End of File while parsing dictionary";
-			return ERR_FILE_CORRUPT;
-		}
-		Variant value;
-		err = parse_value(value, r_error);
-		if (err != OK && err != ERR_FILE_MISSING_DEPENDENCIES) {
-			return err;
-		}
-		r_dict[key] = value;
-		need_comma = true;
+	static const ListSyntax syntax = { TK_CURLY_BRACKET_CLOSE, true, "Expected '}' or ','", "Unexpected End of File while parsing dictionary" };
+	return _parse_list(
+			syntax, [&](const Token &p_key) { return _parse_dictionary_entry(p_key, r_dict, r_error); }, r_error);
+}
+
+// key ":" value, from the key's first token.
+Error VariantTextParser::_parse_dictionary_entry(const Token &p_key, Dictionary &r_dict, String &r_error) {
+	Variant key;
+	Error err = parse_token_value(p_key, key, r_error);
+	if (err != OK) {
+		return err;
 	}
+	Token token;
+	err = get_token(token, r_error);
+	if (err != OK) {
+		return err;
+	}
+	if (token.type != TK_COLON) {
+		r_error = "Expected ':'";
+		return ERR_PARSE_ERROR;
+	}
+	Variant value;
+	err = parse_value(value, r_error);
+	if (err != OK && err != ERR_FILE_MISSING_DEPENDENCIES) {
+		return err;
+	}
+	r_dict[key] = value;
+	return OK;
 }
 
 // "(" number {"," number} ")" or "()".
 Error VariantTextParser::_parse_construct(std::vector<double> &r_args, String &r_error) {
+	static const ListSyntax syntax = { TK_PARENTHESIS_CLOSE, false, "Expected ',' or ')' in constructor", nullptr };
 	Token token;
 	get_token(token, r_error);
 	if (token.type != TK_PARENTHESIS_OPEN) {
 		r_error = "Expected '(' in constructor";
 		return ERR_PARSE_ERROR;
 	}
-	bool first = true;
-	while (true) {
-		if (!first) {
-			get_token(token, r_error);
-			if (token.type == TK_PARENTHESIS_CLOSE) {
-				break;
-			}
-			if (token.type != TK_COMMA) {
-				r_error = "Expected ',' or ')' in constructor";
-				return ERR_PARSE_ERROR;
-			}
-		}
-		get_token(token, r_error);
-		if (first && token.type == TK_PARENTHESIS_CLOSE) {
-			break;
-		}
-		double value = 0;
-		if (token.type == TK_NUMBER) {
-			value = double(token.value);
-		} else if (!(token.type == TK_IDENTIFIER && number_word(token.value, value))) {
-			r_error = "Expected float in constructor";
-			return ERR_PARSE_ERROR;
-		}
-		r_args.push_back(value);
-		first = false;
+	return _parse_list(
+			syntax, [&](const Token &p_first) {
+				double value = 0;
+				if (p_first.type == TK_NUMBER) {
+					value = double(p_first.value);
+				} else if (!(p_first.type == TK_IDENTIFIER && number_word(p_first.value, value))) {
+					r_error = "Expected float in constructor";
+					return ERR_PARSE_ERROR;
+				}
+				r_args.push_back(value);
+				return OK;
+			},
+			r_error);
+}
+
+// "(" string {"," string} [","] ")".
+Error VariantTextParser::_parse_string_list(PackedStringArray &r_strings, String &r_error) {
+	static const ListSyntax syntax = { TK_PARENTHESIS_CLOSE, true, "Expected ',' or ')'", nullptr };
+	Token token;
+	get_token(token, r_error);
+	if (token.type != TK_PARENTHESIS_OPEN) {
+		r_error = "Expected '('";
+		return ERR_PARSE_ERROR;
 	}
-	return OK;
+	return _parse_list(
+			syntax, [&](const Token &p_first) {
+				if (p_first.type != TK_STRING) {
+					r_error = "Expected string";
+					return ERR_PARSE_ERROR;
+				}
+				r_strings.push_back(p_first.value);
+				return OK;
+			},
+			r_error);
 }
 
 Error VariantTextParser::_parse_identifier(const String &p_id, Variant &r_value, String &r_error) {
@@ -561,38 +564,12 @@ Error VariantTextParser::_parse_identifier(const String &p_id, Variant &r_value,
 		return OK;
 	}
 	if (p_id == "PackedStringArray" || p_id == "PoolStringArray" || p_id == "StringArray") {
-		Token token;
-		get_token(token, r_error);
-		if (token.type != TK_PARENTHESIS_OPEN) {
-			r_error = "Expected '('";
-			return ERR_PARSE_ERROR;
-		}
 		PackedStringArray strings;
-		bool first = true;
-		while (true) {
-			if (!first) {
-				get_token(token, r_error);
-				if (token.type == TK_PARENTHESIS_CLOSE) {
-					break;
-				}
-				if (token.type != TK_COMMA) {
-					r_error = "Expected ',' or ')'";
-					return ERR_PARSE_ERROR;
-				}
-			}
-			get_token(token, r_error);
-			if (token.type == TK_PARENTHESIS_CLOSE) {
-				break;
-			}
-			if (token.type != TK_STRING) {
-				r_error = "Expected string";
-				return ERR_PARSE_ERROR;
-			}
-			first = false;
-			strings.push_back(token.value);
+		Error err = _parse_string_list(strings, r_error);
+		if (err == OK) {
+			r_value = strings;
 		}
-		r_value = strings;
-		return OK;
+		return err;
 	}
 
 	// Constructors taking numbers.
@@ -751,46 +728,35 @@ Error VariantTextParser::_parse_object(Variant &r_value, String &r_error) {
 		r_error = "Expected ',' after object type";
 		return fail(ERR_PARSE_ERROR);
 	}
-	bool need_comma = false;
-	while (true) {
-		if (is_eof()) {
-			r_error = "Unexpected End of File while parsing Object()";
-			return fail(ERR_FILE_CORRUPT);
-		}
-		Error err = get_token(token, r_error);
-		if (err != OK) {
-			return fail(err);
-		}
-		if (token.type == TK_PARENTHESIS_CLOSE) {
-			r_value = holder;
-			return OK;
-		}
-		if (need_comma) {
-			if (token.type != TK_COMMA) {
-				r_error = "Expected '}' or ','";
-				return fail(ERR_PARSE_ERROR);
-			}
-			need_comma = false;
-			continue;
-		}
-		if (token.type != TK_STRING) {
-			r_error = "Expected property name as string";
-			return fail(ERR_PARSE_ERROR);
-		}
-		String key = token.value;
-		get_token(token, r_error);
-		if (token.type != TK_COLON) {
-			r_error = "Expected ':'";
-			return fail(ERR_PARSE_ERROR);
-		}
-		Variant value;
-		err = parse_value(value, r_error);
-		if (err != OK) {
-			return fail(err);
-		}
-		obj->set(StringName(key), value);
-		need_comma = true;
+	static const ListSyntax syntax = { TK_PARENTHESIS_CLOSE, true, "Expected '}' or ','", "Unexpected End of File while parsing Object()" };
+	Error err = _parse_list(
+			syntax, [&](const Token &p_name) { return _parse_object_property(p_name, obj, r_error); }, r_error);
+	if (err != OK) {
+		return fail(err);
 	}
+	r_value = holder;
+	return OK;
+}
+
+// "name" ":" value, from the name's token; sets the property.
+Error VariantTextParser::_parse_object_property(const Token &p_name, Object *p_object, String &r_error) {
+	if (p_name.type != TK_STRING) {
+		r_error = "Expected property name as string";
+		return ERR_PARSE_ERROR;
+	}
+	Token token;
+	get_token(token, r_error);
+	if (token.type != TK_COLON) {
+		r_error = "Expected ':'";
+		return ERR_PARSE_ERROR;
+	}
+	Variant value;
+	Error err = parse_value(value, r_error);
+	if (err != OK) {
+		return err;
+	}
+	p_object->set(StringName(String(p_name.value)), value);
+	return OK;
 }
 
 Error VariantTextParser::_parse_resource_ref(const String &p_kind, Variant &r_value, String &r_error) {
