@@ -1,8 +1,8 @@
 #!/bin/sh
 # Benchmarks the HTTP endpoint of the stand-in editor over a copy of the demo project: requests per
 # second and latency percentiles of the tool list and of a tool call, one client and 32 clients; the
-# memory a large request costs; resident memory over 6,000 tool calls once the usage queues are full
-# and over 10,000 requests; 64 clients for MIX_SECONDS (default 20) with a mix of tool calls; /health while clients idle or do not read their replies.
+# memory a large request costs; resident memory over 6,000 tool calls once the usage queues are full,
+# and after every 6,000 calls of 18,000 more; over 10,000 requests; 64 clients for MIX_SECONDS (default 20) with a mix of tool calls; /health while clients idle or do not read their replies.
 # Runs in a network namespace of its own when the machine allows it, so port 3571 is free.
 # BUILD_DIR selects the build folder (default: build); REQUESTS sets the requests per run.
 # GODOT (a real Godot 4.2 editor) with QUORL_EXTENSION (the library built against the real
@@ -96,12 +96,27 @@ fi
 echo "Memory:"
 python3 "$CLIENTS" body-memory "$EDITOR_PID"
 call() { printf '{"name": "%s", "arguments": %s}' "$1" "$2"; }
-# Once 9,000 calls have filled the usage event queues, more calls only replace events.
-"$LOAD" --method POST --path /tools/call --body "$(call get_project_info '{"unused": "value"}')" --requests 9000 --concurrency 8 --warmup 0 >/dev/null
+# The usage events move from the staged queue to the send queue every 10 s, so both queues hold their
+# 4,000 events once a whole 10-second cycle has passed with 4,000 calls or more: at least 9,000 calls
+# over at least 25 s fill them whatever the rate, and from then on an event only replaces another.
+FILL_STARTED="$(date +%s)"
+FILL_CALLS=0
+while [ "$FILL_CALLS" -lt 9000 ] || [ "$(($(date +%s) - FILL_STARTED))" -lt 25 ]; do
+	"$LOAD" --method POST --path /tools/call --body "$(call get_project_info '{"unused": "value"}')" --requests 3000 --concurrency 8 --warmup 0 >/dev/null
+	FILL_CALLS=$((FILL_CALLS + 3000))
+done
+FILL_SECONDS="$(($(date +%s) - FILL_STARTED))"
 RSS_BEFORE="$(python3 "$CLIENTS" rss "$EDITOR_PID")"
 "$LOAD" --method POST --path /tools/call --body "$(call get_project_info '{"unused": "value"}')" --requests 6000 --concurrency 8 --warmup 0 >/dev/null
 RSS_AFTER="$(python3 "$CLIENTS" rss "$EDITOR_PID")"
-echo "resident memory over 6,000 get_project_info calls with arguments after 9,000 filled the usage queues: $RSS_BEFORE KiB before, $RSS_AFTER KiB after"
+echo "resident memory over 6,000 get_project_info calls with arguments after $FILL_CALLS in $FILL_SECONDS s filled the usage queues: $RSS_BEFORE KiB before, $RSS_AFTER KiB after"
+# 18,000 more such calls span several 10-second posting cycles of the usage events.
+RSS_STEPS="$RSS_BEFORE $RSS_AFTER"
+for _ in 1 2 3; do
+	"$LOAD" --method POST --path /tools/call --body "$(call get_project_info '{"unused": "value"}')" --requests 6000 --concurrency 8 --warmup 0 >/dev/null
+	RSS_STEPS="$RSS_STEPS $(python3 "$CLIENTS" rss "$EDITOR_PID")"
+done
+echo "resident memory every 6,000 of those calls and 18,000 more (KiB): $RSS_STEPS"
 steady_run() {
 	"$LOAD" --label "$1" --method POST --path /tools/call --body "$(call no_such_tool '{"a": "b"}')" --requests 2500 --concurrency 8 --warmup 0 >/dev/null || true
 	"$LOAD" --label "$1" --method POST --path /tools/call --body "$(call get_project_info '{}')" --requests 2500 --concurrency 8 --warmup 0 >/dev/null

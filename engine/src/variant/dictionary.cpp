@@ -42,8 +42,7 @@ void Dictionary::clear() {
 		ERR_PRINT("Dictionary is in read-only state.");
 		return;
 	}
-	_p->entries.clear();
-	_p->index.clear();
+	_p->clear();
 }
 
 void Dictionary::merge(const Dictionary &p_dictionary, bool p_overwrite) {

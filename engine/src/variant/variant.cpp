@@ -106,7 +106,7 @@ Variant::Variant(const ObjectID &p_id) :
 
 // ---------------------------------------------------------------- conversions
 
-#define VGET(m_type) std::get_if<m_type>(&_v)
+#define VGET(m_type) _get_ptr<m_type>()
 
 Variant::operator bool() const {
 	return booleanize();

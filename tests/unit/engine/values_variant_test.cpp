@@ -160,6 +160,71 @@ TEST(ValuesVariant, EqualityOrderAndKeys) {
 	EXPECT_EQ(Variant(a).hash(), Variant(a.duplicate()).hash());
 }
 
+// Keys stay found while the index grows, after entries are erased (the rest move up) and after clear.
+TEST(ValuesVariant, DictionaryKeysThroughGrowthAndErase) {
+	const int64_t count = 1000;
+	Dictionary d;
+	for (int64_t i = 0; i < count; i++) {
+		d[i] = i * 10;
+		d[vformat("key %d", i)] = i;
+	}
+	ASSERT_EQ(d.size(), 2 * count);
+	for (int64_t i = 0; i < count; i += 2) {
+		EXPECT_TRUE(d.erase(i));
+		EXPECT_TRUE(d.erase(StringName(vformat("key %d", i))));
+	}
+	EXPECT_FALSE(d.erase(0));
+	ASSERT_EQ(d.size(), count);
+	for (int64_t i = 0; i < count; i++) {
+		const bool kept = i % 2 == 1;
+		EXPECT_EQ(d.has(i), kept) << i;
+		EXPECT_EQ(d.has(vformat("key %d", i)), kept) << i;
+		if (kept) {
+			EXPECT_EQ(int64_t(d[i]), i * 10);
+		}
+	}
+	EXPECT_EQ(int64_t(d.keys()[0]), 1);
+	EXPECT_EQ(String(d.keys()[1]), String("key 1"));
+	d[0] = "again";
+	EXPECT_EQ(String(d.keys()[count]), String("0"));
+	EXPECT_EQ(String(d[0]), String("again"));
+	d.clear();
+	EXPECT_FALSE(d.has(1));
+	d[1] = 2;
+	EXPECT_EQ(int64_t(d[1]), 2);
+	EXPECT_EQ(d.size(), 1);
+}
+
+// The large value types that a Variant keeps boxed: copies are independent, a moved-from Variant
+// reads as the type's default, and the values survive containers.
+TEST(ValuesVariant, BoxedValueTypes) {
+	const Transform3D transform(Basis(0, 1, 2, 3, 4, 5, 6, 7, 8), Vector3(1, 2, 3));
+	const Projection projection(Vector4(1, 2, 3, 4), Vector4(5, 6, 7, 8), Vector4(9, 10, 11, 12), Vector4(13, 14, 15, 16));
+	const NodePath path("Root/Child:position:x");
+	const Basis basis(Vector3(1, 0, 0), Vector3(0, 0.5, 0), Vector3(0, 0, 2));
+	const Array values = Array::make(transform, projection, path, basis);
+	const Array defaults = Array::make(Transform3D(), Projection(), NodePath(), Basis());
+	for (int64_t i = 0; i < values.size(); i++) {
+		const Variant original = values[i];
+		Variant copy = original;
+		EXPECT_EQ(copy, original) << i;
+		EXPECT_EQ(copy.get_type(), original.get_type()) << i;
+		copy = Variant(String("changed"));
+		EXPECT_EQ(values[i], original) << i;
+		Variant source = original;
+		Variant moved = std::move(source);
+		EXPECT_EQ(moved, original) << i;
+		EXPECT_EQ(source, defaults[i]) << i;
+	}
+	EXPECT_EQ(Transform3D(values[0]), transform);
+	EXPECT_EQ(Projection(values[1]), projection);
+	EXPECT_EQ(NodePath(values[2]), path);
+	EXPECT_EQ(Basis(values[3]), basis);
+	Dictionary d;
+	d[path] = transform;
+	EXPECT_EQ(Transform3D(d[NodePath("Root/Child:position:x")]), transform);
+}
+
 // Typed arrays convert what they can and refuse the rest; str()/var_to_str of containers.
 TEST(ValuesVariant, TypedArraysAndTexts) {
 	TypedArray<float> floats;

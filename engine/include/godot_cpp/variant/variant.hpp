@@ -5,6 +5,8 @@
 #include <godot_cpp/variant/builtin_types.hpp>
 
 #include <array>
+#include <memory>
+#include <type_traits>
 #include <variant>
 
 namespace godot {
@@ -36,6 +38,49 @@ public:
 	uint64_t id() const { return _id; }
 	bool operator==(const VariantObject &p_other) const { return _id == p_other._id; }
 };
+
+// A value that a Variant keeps in an allocation of its own, as the engine does for its large types, so
+// that a Variant stays small. Copies are deep; a moved-from box reads as the type's default value.
+template <class T>
+class VariantBox {
+	std::unique_ptr<T> _value;
+
+public:
+	VariantBox(const T &p_value) :
+			_value(std::make_unique<T>(p_value)) {}
+	VariantBox(const VariantBox &p_other) :
+			_value(std::make_unique<T>(p_other.get())) {}
+	VariantBox(VariantBox &&p_other) noexcept = default;
+	VariantBox &operator=(const VariantBox &p_other) {
+		if (this != &p_other) {
+			_value = std::make_unique<T>(p_other.get());
+		}
+		return *this;
+	}
+	VariantBox &operator=(VariantBox &&p_other) noexcept = default;
+	~VariantBox() = default;
+
+	const T &get() const {
+		static const T empty;
+		return _value ? *_value : empty;
+	}
+};
+
+// The large types kept boxed.
+template <class T>
+struct IsVariantBoxed : std::false_type {};
+template <>
+struct IsVariantBoxed<Basis> : std::true_type {};
+template <>
+struct IsVariantBoxed<Transform3D> : std::true_type {};
+template <>
+struct IsVariantBoxed<Projection> : std::true_type {};
+template <>
+struct IsVariantBoxed<NodePath> : std::true_type {};
+
+// How a Variant stores a T.
+template <class T>
+using VariantSlot = std::conditional_t<IsVariantBoxed<T>::value, VariantBox<T>, T>;
 } // namespace internal
 
 class Variant {
@@ -111,10 +156,11 @@ public:
 		OP_MAX
 	};
 
-	// Storage; the alternative index equals the Type value.
+	// Storage; the alternative index equals the Type value. The large types are boxed.
 	typedef std::variant<std::monostate, bool, int64_t, double, String, Vector2, Vector2i, Rect2, Rect2i, Vector3, Vector3i,
-			Transform2D, Vector4, Vector4i, Plane, Quaternion, ::godot::AABB, Basis, Transform3D, Projection, Color, StringName,
-			NodePath, ::godot::RID, internal::VariantObject, Callable, Signal, Dictionary, Array, PackedByteArray, PackedInt32Array,
+			Transform2D, Vector4, Vector4i, Plane, Quaternion, ::godot::AABB, internal::VariantBox<Basis>,
+			internal::VariantBox<Transform3D>, internal::VariantBox<Projection>, Color, StringName,
+			internal::VariantBox<NodePath>, ::godot::RID, internal::VariantObject, Callable, Signal, Dictionary, Array, PackedByteArray, PackedInt32Array,
 			PackedInt64Array, PackedFloat32Array, PackedFloat64Array, PackedStringArray, PackedVector2Array, PackedVector3Array,
 			PackedColorArray>
 			Storage;
@@ -184,17 +230,17 @@ public:
 	Variant(const ::godot::AABB &p_v) :
 			_v(p_v) {}
 	Variant(const Basis &p_v) :
-			_v(p_v) {}
+			_v(internal::VariantBox<Basis>(p_v)) {}
 	Variant(const Transform3D &p_v) :
-			_v(p_v) {}
+			_v(internal::VariantBox<Transform3D>(p_v)) {}
 	Variant(const Projection &p_v) :
-			_v(p_v) {}
+			_v(internal::VariantBox<Projection>(p_v)) {}
 	Variant(const Color &p_v) :
 			_v(p_v) {}
 	Variant(const StringName &p_v) :
 			_v(p_v) {}
 	Variant(const NodePath &p_v) :
-			_v(p_v) {}
+			_v(internal::VariantBox<NodePath>(p_v)) {}
 	Variant(const ::godot::RID &p_v) :
 			_v(p_v) {}
 	Variant(const Object *p_v);
@@ -314,7 +360,14 @@ public:
 	const Storage &_storage() const { return _v; }
 	Storage &_storage_w() { return _v; }
 	template <class T>
-	const T *_get_ptr() const { return std::get_if<T>(&_v); }
+	const T *_get_ptr() const {
+		const internal::VariantSlot<T> *slot = std::get_if<internal::VariantSlot<T>>(&_v);
+		if constexpr (internal::IsVariantBoxed<T>::value) {
+			return slot != nullptr ? &slot->get() : nullptr;
+		} else {
+			return slot;
+		}
+	}
 };
 
 String vformat_impl(const String &p_text, const Array &p_args);
