@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace godot::internal {
@@ -892,9 +893,16 @@ String format_percent(const String &p_format, const Variant &p_values, bool *r_e
 				if (value_index >= values.size()) {
 					return "not enough arguments for format string";
 				}
-				String str = values[int(value_index)].stringify();
-				str = left_justified ? str.rpad(min_chars) : str.lpad(min_chars);
-				out += str._get_std();
+				const Variant &value = values[int(value_index)];
+				const String *text = value._get_ptr<String>();
+				if (text != nullptr && min_chars == 0) {
+					// A text as it is, without copies: replies and log lines pass long ones.
+					out += text->_get_std();
+				} else {
+					String str = value.stringify();
+					str = left_justified ? str.rpad(min_chars) : str.lpad(min_chars);
+					out += str._get_std();
+				}
 				value_index++;
 				in_format = false;
 			} break;
@@ -992,7 +1000,7 @@ String format_percent(const String &p_format, const Variant &p_values, bool *r_e
 	if (r_error) {
 		*r_error = false;
 	}
-	return String(out);
+	return String(std::move(out));
 }
 
 static PackedByteArray digest(const PackedByteArray &p_data, const EVP_MD *p_md) {
