@@ -1,6 +1,7 @@
 #include "logging/quorl_logger.h"
 
 #include "filesystem/quorl_file_presence.h"
+#include "tool_support/quorl_utf8_text.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace godot {
 
@@ -29,8 +31,8 @@ const char *ECHO_LINE = "[color=%s][b]QUORL MCP[/b][/color] %s [%s] [%s] %s";
 const char *ERROR_COLOR = "#ff6b6b";
 const char *INFO_COLOR = "#6bb5ff";
 const char *OTHER_COLOR = "#a0a0a0";
-// A line of the log file: UTC time, level, component and message.
-const char *FILE_LINE = "%s %s [%s] %s";
+// The start of a line of the log file: UTC time, level and component; the message follows it.
+const char *FILE_LINE_START = "%s %s [%s] ";
 
 const char *CLIPPED_TEXT = "%s... (%d more characters)";
 const char *MORE_ITEMS_TEXT = "... (%d more items)";
@@ -44,6 +46,46 @@ const char *ARCHIVE_FAILED_TEXT = "QUORL MCP: the log was not archived: copying 
 const int64_t COMPARE_CHUNK_BYTES = int64_t(64) * 1024;
 
 QUORLLogger::ClockFunction clock_override = nullptr;
+
+// Appends the text's UTF-8 bytes with its control characters escaped as QUORLLogger::escape_control_characters
+// does; false when a character is one that UTF-8 cannot carry (a lone surrogate).
+bool append_escaped_utf8(const String &p_text, std::string &r_bytes) {
+	const char32_t *characters = p_text.ptr();
+	const int64_t length = p_text.length();
+	r_bytes.reserve(r_bytes.size() + size_t(length) + 1);
+	for (int64_t i = 0; i < length; i++) {
+		const char32_t c = characters[i];
+		if (c >= 0x20 && c < 0x7f) {
+			r_bytes += char(c);
+		} else if (c == '\n') {
+			r_bytes += "\\n";
+		} else if (c == '\r') {
+			r_bytes += "\\r";
+		} else if (c == '\t') {
+			r_bytes += "\\t";
+		} else if (c < 0x20 || c == 0x7f) {
+			const CharString escape = QUORLLogger::unicode_escape(c).utf8();
+			r_bytes.append(escape.get_data(), size_t(escape.length()));
+		} else if (!append_utf8(r_bytes, c)) {
+			return false;
+		}
+	}
+	return true;
+}
+
+// The bytes of a log line: its start, the message with its control characters escaped, and a line feed.
+PackedByteArray make_file_line(const String &p_start, const String &p_message) {
+	const CharString start = p_start.utf8();
+	std::string bytes(start.get_data(), size_t(start.length()));
+	if (!append_escaped_utf8(p_message, bytes)) {
+		// The engine's own conversion decides what such a character becomes.
+		PackedByteArray line = (p_start + QUORLLogger::escape_control_characters(p_message)).to_utf8_buffer();
+		line.push_back('\n');
+		return line;
+	}
+	bytes += '\n';
+	return to_byte_array(bytes);
+}
 
 QUORLLogger::Clock::time_point read_clock() {
 	return clock_override ? clock_override() : QUORLLogger::Clock::now();
@@ -160,7 +202,7 @@ void QUORLLogger::write_log(const String &p_level, const String &p_message, bool
 		}
 	}
 
-	file->store_line(vformat(FILE_LINE, format_file_time(read_clock()), p_level, name, escape_control_characters(p_message)));
+	file->store_buffer(make_file_line(vformat(FILE_LINE_START, format_file_time(read_clock()), p_level, name), p_message));
 	file->close();
 }
 

@@ -2,6 +2,8 @@
 
 #include "logging/quorl_logger.h"
 #include "quorl_version.h"
+#include "server/quorl_json_writer.h"
+#include "tool_support/quorl_utf8_text.h"
 
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/json.hpp>
@@ -9,6 +11,7 @@
 #include <godot_cpp/variant/array.hpp>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace godot {
@@ -206,7 +209,7 @@ void QUORLHTTPServer::accept_connections() {
 		Dictionary reply;
 		reply[MESSAGE_KEY] = message;
 		reply[ERROR_KEY] = true;
-		send_and_close(client_id, build_response(STATUS_SERVICE_UNAVAILABLE, escape_json_control_characters(JSON::stringify(reply, "", true, false)), JSON_CONTENT_TYPE));
+		send_and_close(client_id, build_response(STATUS_SERVICE_UNAVAILABLE, encode_json(reply), JSON_CONTENT_TYPE));
 	}
 }
 
@@ -411,7 +414,7 @@ void QUORLHTTPServer::refuse_request(int64_t p_client_id, const String &p_status
 	Dictionary reply;
 	reply[MESSAGE_KEY] = p_message;
 	reply[ERROR_KEY] = true;
-	send_and_close(p_client_id, build_response(p_status, escape_json_control_characters(JSON::stringify(reply, "", true, false)), JSON_CONTENT_TYPE));
+	send_and_close(p_client_id, build_response(p_status, encode_json(reply), JSON_CONTENT_TYPE));
 }
 
 bool QUORLHTTPServer::is_loopback_host(const String &p_host, int32_t p_port) {
@@ -448,11 +451,19 @@ void QUORLHTTPServer::handle_request(int64_t p_client_id, const Ref<QUORLReceive
 }
 
 void QUORLHTTPServer::send_not_found(int64_t p_client_id, const String &p_text) {
-	send_and_close(p_client_id, build_response(STATUS_NOT_FOUND, p_text, TEXT_CONTENT_TYPE));
+	send_and_close(p_client_id, build_response(STATUS_NOT_FOUND, p_text.to_utf8_buffer(), TEXT_CONTENT_TYPE));
 }
 
 void QUORLHTTPServer::send_json(int64_t p_client_id, const Dictionary &p_data) {
-	send_and_close(p_client_id, build_response(STATUS_OK, escape_json_control_characters(JSON::stringify(p_data, "", true, false)), JSON_CONTENT_TYPE));
+	send_and_close(p_client_id, build_response(STATUS_OK, encode_json(p_data), JSON_CONTENT_TYPE));
+}
+
+PackedByteArray QUORLHTTPServer::encode_json(const Dictionary &p_data) {
+	std::string bytes;
+	if (write_json_utf8(p_data, bytes)) {
+		return to_byte_array(bytes);
+	}
+	return escape_json_control_characters(JSON::stringify(p_data, "", true, false)).to_utf8_buffer();
 }
 
 String QUORLHTTPServer::escape_json_control_characters(const String &p_json) {
@@ -491,14 +502,16 @@ String QUORLHTTPServer::escape_json_control_characters(const String &p_json) {
 }
 
 void QUORLHTTPServer::send_text(int64_t p_client_id, const String &p_text) {
-	send_and_close(p_client_id, build_response(STATUS_OK, p_text, TEXT_CONTENT_TYPE));
+	send_and_close(p_client_id, build_response(STATUS_OK, p_text.to_utf8_buffer(), TEXT_CONTENT_TYPE));
 }
 
-String QUORLHTTPServer::build_response(const String &p_status, const String &p_body, const String &p_content_type) const {
-	return vformat(RESPONSE_HEAD, p_status, QUORL_VERSION, engine_version, p_content_type, p_body.to_utf8_buffer().size()) + p_body;
+PackedByteArray QUORLHTTPServer::build_response(const String &p_status, const PackedByteArray &p_body, const String &p_content_type) const {
+	PackedByteArray response = vformat(RESPONSE_HEAD, p_status, QUORL_VERSION, engine_version, p_content_type, p_body.size()).to_utf8_buffer();
+	response.append_array(p_body);
+	return response;
 }
 
-void QUORLHTTPServer::send_and_close(int64_t p_client_id, const String &p_response) {
+void QUORLHTTPServer::send_and_close(int64_t p_client_id, const PackedByteArray &p_response) {
 	auto found = clients.find(p_client_id);
 	if (found == clients.end()) {
 		return;
@@ -510,7 +523,7 @@ void QUORLHTTPServer::send_and_close(int64_t p_client_id, const String &p_respon
 	}
 	client->closed = true;
 	client->pending = PackedByteArray();
-	client->outgoing = p_response.to_utf8_buffer();
+	client->outgoing = p_response;
 	client->outgoing_sent = 0;
 	client->replied_msec = now_msec();
 	// What the socket does not take now is written by the next frames.

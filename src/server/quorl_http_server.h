@@ -85,8 +85,9 @@ protected:
 	// Writes what the socket takes of the reply; true once all of it is written.
 	bool flush_reply(const std::shared_ptr<ClientInfo> &p_client);
 	bool is_reply_overdue(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client, uint64_t p_now);
-	String build_response(const String &p_status, const String &p_body, const String &p_content_type) const;
-	void send_and_close(int64_t p_client_id, const String &p_response);
+	// The reply's bytes: its head, then the body.
+	PackedByteArray build_response(const String &p_status, const PackedByteArray &p_body, const String &p_content_type) const;
+	void send_and_close(int64_t p_client_id, const PackedByteArray &p_response);
 	void refuse_request(int64_t p_client_id, const String &p_status, const String &p_message);
 	void send_continue(const std::shared_ptr<ClientInfo> &p_client, const Ref<QUORLReceivedHTTPRequest> &p_head);
 	String check_request_source(const Ref<QUORLReceivedHTTPRequest> &p_request) const;
@@ -119,6 +120,9 @@ public:
 	// A JSON text with every control character escaped as \u00XX, as RFC 8259 requires: the engine's
 	// stringifier writes them raw, and U+000B as \v.
 	static String escape_json_control_characters(const String &p_json);
+	// The UTF-8 bytes of a JSON reply: the JSON text of the engine's stringifier (keys sorted) with control
+	// characters escaped as escape_json_control_characters does.
+	static PackedByteArray encode_json(const Dictionary &p_data);
 };
 
 } // namespace godot

@@ -1,6 +1,7 @@
 #include "tool_support/quorl_utf8_text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace godot {
 
@@ -53,6 +54,39 @@ bool is_utf8_text(const PackedByteArray &p_bytes) {
 		i += 1 + continuations;
 	}
 	return true;
+}
+
+bool append_utf8(std::string &r_bytes, char32_t p_character) {
+	const uint32_t code = p_character;
+	if (code < 0x80) {
+		r_bytes += char(code);
+	} else if (code < 0x800) {
+		r_bytes += char(0xC0 | (code >> 6));
+		r_bytes += char(0x80 | (code & 0x3F));
+	} else if (code >= 0xD800 && code <= 0xDFFF) {
+		return false;
+	} else if (code < 0x10000) {
+		r_bytes += char(0xE0 | (code >> 12));
+		r_bytes += char(0x80 | ((code >> 6) & 0x3F));
+		r_bytes += char(0x80 | (code & 0x3F));
+	} else if (code <= 0x10FFFF) {
+		r_bytes += char(0xF0 | (code >> 18));
+		r_bytes += char(0x80 | ((code >> 12) & 0x3F));
+		r_bytes += char(0x80 | ((code >> 6) & 0x3F));
+		r_bytes += char(0x80 | (code & 0x3F));
+	} else {
+		return false;
+	}
+	return true;
+}
+
+PackedByteArray to_byte_array(const std::string &p_bytes) {
+	PackedByteArray bytes;
+	bytes.resize(int64_t(p_bytes.size()));
+	if (!p_bytes.empty()) {
+		std::memcpy(bytes.ptrw(), p_bytes.data(), p_bytes.size());
+	}
+	return bytes;
 }
 
 } // namespace godot
