@@ -194,6 +194,19 @@ TEST_F(LoggerTest, EveryEntryIsOneLineWhateverItsMessage) {
 			"2025-03-05T14:07:09.000 INFO [Multi] first\\n2099-01-01T00:00:00.000 INFO [MCPServer] forged\\r\\t\\u0001\\u001f\\u007f [b]x[/b] é\n");
 }
 
+TEST_F(LoggerTest, LineBytesAreTheEnginesUTF8OfTheLine) {
+	QUORLLogger::set_clock_for_testing(&fixed_clock);
+	fixed_milliseconds = 0;
+	// Characters of two, three and four bytes; then one that UTF-8 cannot carry, which the engine's conversion writes.
+	const String wide = String(U"\u00e9 \u65e5 \U0001F600 \U0010FFFF \u000b");
+	const String lone = String(U"x ") + String::chr(0xD800);
+	make_logger("Wide")->log_info(wide, true);
+	make_logger("Lone")->log_info(lone, true);
+	const String start = "2025-03-05T14:07:09.000 INFO ";
+	const String expected = start + String("[Wide] ") + QUORLLogger::escape_control_characters(wide) + String("\n") + start + String("[Lone] ") + lone + String("\n");
+	EXPECT_EQ(read_all(log), std::string(expected.utf8().get_data()));
+}
+
 TEST_F(LoggerTest, EchoShowsClientTextAsItIs) {
 	PrintCapture capture;
 	make_logger("MCPServer")->log_info("MCP client connected: [color=red]ERROR[/color] [url=https://x]y[/url]\nnext", false);
