@@ -188,10 +188,17 @@ int64_t find_extension_start(const char32_t *p_name, int64_t p_length) {
 	return -1;
 }
 
-QUORLFolderListing list_project_folder(const String &p_path) {
+bool QUORLProjectFolderReader::enter(const String &p_path) {
+	if (dir.is_valid()) {
+		return dir->change_dir(p_path) == OK;
+	}
+	dir = DirAccess::open(p_path);
+	return dir.is_valid();
+}
+
+QUORLFolderListing QUORLProjectFolderReader::list(const String &p_path) {
 	QUORLFolderListing listing;
-	Ref<DirAccess> dir = DirAccess::open(p_path);
-	if (dir.is_null()) {
+	if (!enter(p_path)) {
 		return listing;
 	}
 	listing.opened = true;
@@ -212,9 +219,9 @@ QUORLFolderListing list_project_folder(const String &p_path) {
 	return listing;
 }
 
-QUORLSortedFolderListing list_project_folder_sorted(const String &p_path) {
+QUORLSortedFolderListing QUORLProjectFolderReader::list_sorted(const String &p_path) {
 	// One pass over the folder, sorted here: a listing of files and one of folders would read it twice.
-	QUORLFolderListing listing = list_project_folder(p_path);
+	QUORLFolderListing listing = list(p_path);
 	QUORLSortedFolderListing sorted;
 	sorted.opened = listing.opened;
 	sorted.current_dir = std::move(listing.current_dir);

@@ -4,6 +4,7 @@
 #include "tool_support/quorl_tool_call_result.h"
 #include "tool_support/quorl_tool_parameter.h"
 
+#include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
@@ -78,9 +79,19 @@ struct QUORLSortedFolderListing {
 	std::vector<String> folders;
 };
 
-// Folder links are left out of both listings, so that a walk stays inside the project and meets each folder once.
-QUORLFolderListing list_project_folder(const String &p_path);
-QUORLSortedFolderListing list_project_folder_sorted(const String &p_path);
+// Lists the folders of a walk one after the other through one engine folder access, which moves to each in turn:
+// opening a new one for every folder costs the engine twice the folder changes.
+class QUORLProjectFolderReader {
+	Ref<DirAccess> dir;
+
+	// Moves to the folder; false when it cannot be opened.
+	bool enter(const String &p_path);
+
+public:
+	// Folder links are left out of both listings, so that a walk stays inside the project and meets each folder once.
+	QUORLFolderListing list(const String &p_path);
+	QUORLSortedFolderListing list_sorted(const String &p_path);
+};
 // Sorts names in the order of the engine's String <.
 void sort_names(std::vector<String> &r_names);
 

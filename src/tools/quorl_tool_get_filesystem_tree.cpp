@@ -77,13 +77,14 @@ Ref<QUORLToolCallResult> QUORLToolGetFilesystemTree::execute(const Dictionary &p
 	}
 	std::u32string indent;
 	std::u32string text;
-	append_directory_tree(QUORLProjectFileFilter::PROJECT_ROOT, filter, indent, text);
+	QUORLProjectFolderReader reader;
+	append_directory_tree(QUORLProjectFileFilter::PROJECT_ROOT, filter, reader, indent, text);
 	return make_success_result(String(text.c_str()));
 }
 
-void QUORLToolGetFilesystemTree::append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, std::u32string &r_indent,
-		std::u32string &r_text) {
-	const QUORLSortedFolderListing listing = list_project_folder_sorted(p_path);
+void QUORLToolGetFilesystemTree::append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+		std::u32string &r_indent, std::u32string &r_text) {
+	const QUORLSortedFolderListing listing = r_reader.list_sorted(p_path);
 	if (!listing.opened || p_filter.is_excluded(listing.current_dir)) {
 		r_text += UNLISTED_DIRECTORY_TEXT;
 		return;
@@ -121,7 +122,7 @@ void QUORLToolGetFilesystemTree::append_directory_tree(const String &p_path, con
 		const size_t line_end = r_text.size();
 		const size_t indent_length = r_indent.size();
 		r_indent += tree_branch_indent_text(last);
-		append_directory_tree(p_path.path_join(name), p_filter, r_indent, r_text);
+		append_directory_tree(p_path.path_join(name), p_filter, r_reader, r_indent, r_text);
 		r_indent.resize(indent_length);
 		if (r_text.size() == line_end) {
 			r_text.resize(line_start);

@@ -8,6 +8,7 @@
 namespace godot {
 
 class QUORLProjectFileFilter;
+class QUORLProjectFolderReader;
 
 // Returns the project's files as an indented tree, filtered by a file category and excluded folders.
 class QUORLToolGetFilesystemTree : public QUORLBaseTool {
@@ -25,9 +26,9 @@ public:
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
 	// Appends the tree of the folder's files and subfolders that the filter lists, each line indented by r_indent
-	// (which is as given again on return).
-	static void append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, std::u32string &r_indent,
-			std::u32string &r_text);
+	// (which is as given again on return); r_reader lists the folders.
+	static void append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+			std::u32string &r_indent, std::u32string &r_text);
 };
 
 } // namespace godot

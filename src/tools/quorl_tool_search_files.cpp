@@ -56,7 +56,8 @@ Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_argum
 	}
 
 	QUORLNearestFileNames nearest(query);
-	collect_fuzzy_matches(QUORLProjectFileFilter::PROJECT_ROOT, filter, nearest);
+	QUORLProjectFolderReader reader;
+	collect_fuzzy_matches(QUORLProjectFileFilter::PROJECT_ROOT, filter, reader, nearest);
 	const std::vector<String> best = nearest.best();
 
 	String text = vformat(HEADING_TEXT, query);
@@ -69,15 +70,16 @@ Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_argum
 	return make_success_result(text);
 }
 
-void QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLNearestFileNames &r_nearest) {
-	const QUORLFolderListing listing = list_project_folder(p_path);
+void QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+		QUORLNearestFileNames &r_nearest) {
+	const QUORLFolderListing listing = r_reader.list(p_path);
 	// Only folders are left out here, by their own path; an excluded file is still searched.
 	if (!listing.opened || p_filter.is_excluded(listing.current_dir.rstrip("/"))) {
 		return;
 	}
 	for (const QUORLFolderEntry &entry : listing.entries) {
 		if (entry.is_folder) {
-			collect_fuzzy_matches(p_path.path_join(entry.name), p_filter, r_nearest);
+			collect_fuzzy_matches(p_path.path_join(entry.name), p_filter, r_reader, r_nearest);
 		} else if (p_filter.lists_file(entry.name, false)) {
 			// Unlike the tree, the extension is compared as written.
 			r_nearest.offer(p_path, entry.name);

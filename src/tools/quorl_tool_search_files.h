@@ -7,6 +7,7 @@ namespace godot {
 
 class QUORLNearestFileNames;
 class QUORLProjectFileFilter;
+class QUORLProjectFolderReader;
 
 // Finds project files whose base name is close to a query (optimal string alignment distance of at
 // most 7) and returns the best ten, nearest first. It is a kind of file tree tool: it takes the same category and
@@ -26,8 +27,9 @@ public:
 	TypedArray<QUORLToolParameter> get_parameters() const override;
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
-	// Offers the files below `p_path` that the filter lists, depth first in listing order.
-	static void collect_fuzzy_matches(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLNearestFileNames &r_nearest);
+	// Offers the files below `p_path` that the filter lists, depth first in listing order; r_reader lists the folders.
+	static void collect_fuzzy_matches(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+			QUORLNearestFileNames &r_nearest);
 };
 
 } // namespace godot
