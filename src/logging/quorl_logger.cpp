@@ -1,7 +1,7 @@
 #include "logging/quorl_logger.h"
 
 #include "filesystem/quorl_file_presence.h"
-#include "tool_support/quorl_utf8_text.h"
+#include "text/quorl_utf8_text.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/file_access.hpp>

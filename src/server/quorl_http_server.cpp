@@ -2,8 +2,8 @@
 
 #include "logging/quorl_logger.h"
 #include "quorl_version.h"
-#include "server/quorl_json_writer.h"
-#include "tool_support/quorl_utf8_text.h"
+#include "text/quorl_json_writer.h"
+#include "text/quorl_utf8_text.h"
 
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/json.hpp>

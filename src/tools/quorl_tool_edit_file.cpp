@@ -1,10 +1,10 @@
 #include "tools/quorl_tool_edit_file.h"
 
+#include "text/quorl_utf8_text.h"
 #include "tool_support/quorl_open_scripts.h"
 #include "tool_support/quorl_project_paths.h"
 #include "tool_support/quorl_tool_errors.h"
 #include "tool_support/quorl_tool_parameter.h"
-#include "tool_support/quorl_utf8_text.h"
 
 #include <godot_cpp/classes/code_edit.hpp>
 #include <godot_cpp/classes/editor_interface.hpp>

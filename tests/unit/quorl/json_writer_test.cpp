@@ -1,5 +1,5 @@
 #include "server/quorl_http_server.h"
-#include "server/quorl_json_writer.h"
+#include "text/quorl_json_writer.h"
 
 #include <godot_cpp/classes/json.hpp>
 #include <godot_cpp/variant/array.hpp>

@@ -1,4 +1,4 @@
-#include "tool_support/quorl_utf8_text.h"
+#include "text/quorl_utf8_text.h"
 
 #include <gtest/gtest.h>
 

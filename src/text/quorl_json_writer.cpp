@@ -1,6 +1,6 @@
-#include "server/quorl_json_writer.h"
+#include "text/quorl_json_writer.h"
 
-#include "tool_support/quorl_utf8_text.h"
+#include "text/quorl_utf8_text.h"
 
 #include <godot_cpp/classes/json.hpp>
 #include <godot_cpp/variant/array.hpp>
