@@ -13,12 +13,13 @@ import json
 
 import files_bench
 import scene_bench
+from bench_editor import median
 
 
 def lane(editor, library, real, calls):
     floor, results = files_bench.measure(editor, library, real, calls)
     scene = scene_bench.measure(editor, library, real, max(3, calls // 2 + 1))
-    return {"walk": floor, "files": results, "scene": {key: files_bench.median(values) for key, values in scene.items()}}
+    return {"walk": floor, "files": results, "scene": {key: median(values) for key, values in scene.items()}}
 
 
 def cell(value, floor):
@@ -42,7 +43,7 @@ def main():
         cell(figures["walk"], figures["walk"]) for figures in lanes))
     for index, (tool, arguments) in enumerate(files_bench.RUNS):
         print("| `%s` `%s` | %s | %s |" % (tool, json.dumps(arguments), *(
-            cell(files_bench.median(figures["files"][index]["times"]), figures["walk"]) for figures in lanes)))
+            cell(median(figures["files"][index]["times"]), figures["walk"]) for figures in lanes)))
     rows = [("the editor's own `save_scene()` of 10,001 nodes, the floor of a saving call", "own_save"),
             ("saving `update_property` on that scene", "saving"), ("`get_scene_tree` on that scene", "tree")]
     for title, key in rows:

@@ -10,15 +10,13 @@ Run it in a network namespace of its own (tests/e2e/run_isolated.sh) so that por
 import argparse
 import json
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 import urllib.request
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from bench_editor import call_tool, make_project as make_extension_project, median, running_editor, work_folder
+
 TOP_FOLDERS = 50
 SUBFOLDERS = 39  # 50 + 50 * 39 = 2,000 folders
 FILES_PER_FOLDER = 25  # 2,000 * 25 = 50,000 files
@@ -26,13 +24,7 @@ EXTENSIONS = [".gd", ".txt", ".md", ".cfg", ".tscn"]
 
 
 def make_project(path, library):
-    os.makedirs(os.path.join(path, "addons", "quorl_mcp", "bin", "linux"))
-    shutil.copy(os.path.join(ROOT, "demo", "addons", "quorl_mcp", "quorl_mcp.gdextension"),
-                os.path.join(path, "addons", "quorl_mcp"))
-    os.symlink(os.path.abspath(library),
-               os.path.join(path, "addons", "quorl_mcp", "bin", "linux", os.path.basename(library)))
-    with open(os.path.join(path, "project.godot"), "w") as out:
-        out.write('config_version=5\n\n[application]\n\nconfig/name="Files bench"\n')
+    make_extension_project(path, library, "Files bench")
     count = 0
     for top in range(TOP_FOLDERS):
         folders = [os.path.join(path, "area_%02d" % top)]
@@ -46,15 +38,6 @@ def make_project(path, library):
                     out.write('[gd_scene format=3]\n\n[node name="N" type="Node"]\n' if extension == ".tscn" else "x\n")
                 count += 1
     return count
-
-
-def call(tool, arguments):
-    body = json.dumps({"name": tool, "arguments": arguments}).encode()
-    request = urllib.request.Request("http://127.0.0.1:3571/tools/call", data=body, method="POST")
-    start = time.perf_counter()
-    with urllib.request.urlopen(request, timeout=600) as reply:
-        payload = json.load(reply)
-    return time.perf_counter() - start, payload
 
 
 def plain_walk_ms(path, runs=5):
@@ -91,57 +74,34 @@ RUNS = [
 ]
 
 
+def server_answers():
+    urllib.request.urlopen("http://127.0.0.1:3571/health", timeout=2).read()
+    return True
+
+
 def measure(editor, library, real, calls=5):
     """Starts the editor over the generated project and returns the plain walk's median in ms and, for each of
     RUNS, the call times in ms, the memory before and at the peak, and the last answer."""
-    work = tempfile.mkdtemp()
-    process = None
-    try:
-        project = os.path.join(work, "project")
+    with work_folder() as project:
         files = make_project(project, library)
-        command = [editor, "--editor", "--headless", "--path", project]
-        env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), HOME=os.path.join(work, "home"))
-        log = open(os.path.join(work, "editor.log"), "w")
         started = time.perf_counter()
-        process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env)
-        while True:
-            try:
-                urllib.request.urlopen("http://127.0.0.1:3571/health", timeout=2).read()
-                break
-            except OSError:
-                if process.poll() is not None or time.perf_counter() - started > 900:
-                    print(open(os.path.join(work, "editor.log")).read(), file=sys.stderr)
-                    raise SystemExit("the editor did not start its server")
-                time.sleep(0.2)
-        print("%s: %d files; editor ready after %.1f s" % ("real Godot 4.2" if real else "stand-in", files,
-                                                           time.perf_counter() - started), file=sys.stderr)
-        results = []
-        floor = plain_walk_ms(project)
-        for tool, arguments in RUNS:
-            rss = memory(process.pid, "VmRSS")
-            reset_peak(process.pid)
-            times = []
-            for _ in range(calls):
-                elapsed, payload = call(tool, arguments)
-                if payload.get("isError"):
-                    raise SystemExit("%s failed: %s" % (tool, payload))
-                times.append(elapsed * 1000)
-            results.append({"tool": tool, "arguments": arguments, "times": times, "rss": rss,
-                            "peak": memory(process.pid, "VmHWM"), "answer": payload})
-        return floor, results
-    finally:
-        if process is not None and process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        shutil.rmtree(work, ignore_errors=True)
-
-
-def median(values):
-    values = sorted(values)
-    return values[len(values) // 2]
+        with running_editor(editor, project, server_answers) as process:
+            print("%s: %d files; editor ready after %.1f s" % ("real Godot 4.2" if real else "stand-in", files,
+                                                               time.perf_counter() - started), file=sys.stderr)
+            results = []
+            floor = plain_walk_ms(project)
+            for tool, arguments in RUNS:
+                rss = memory(process.pid, "VmRSS")
+                reset_peak(process.pid)
+                times = []
+                for _ in range(calls):
+                    elapsed, payload = call_tool(tool, arguments, timeout=600)
+                    if payload.get("isError"):
+                        raise SystemExit("%s failed: %s" % (tool, payload))
+                    times.append(elapsed * 1000)
+                results.append({"tool": tool, "arguments": arguments, "times": times, "rss": rss,
+                                "peak": memory(process.pid, "VmHWM"), "answer": payload})
+            return floor, results
 
 
 def main():

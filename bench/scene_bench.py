@@ -9,18 +9,13 @@ Run it in a network namespace of its own (tests/e2e/run_isolated.sh) so that por
 """
 
 import argparse
-import json
 import os
 import re
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
-import urllib.request
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from bench_editor import call_tool, make_project as make_extension_project, median, running_editor, work_folder
+
 GROUPS = 100
 SPRITES = 99
 SCENE = "big.tscn"
@@ -42,75 +37,42 @@ def scene_text():
 
 
 def make_project(path, library):
-    os.makedirs(os.path.join(path, "addons", "quorl_mcp", "bin", "linux"))
-    shutil.copy(os.path.join(ROOT, "demo", "addons", "quorl_mcp", "quorl_mcp.gdextension"),
-                os.path.join(path, "addons", "quorl_mcp"))
-    os.symlink(os.path.abspath(library),
-               os.path.join(path, "addons", "quorl_mcp", "bin", "linux", os.path.basename(library)))
-    with open(os.path.join(path, "project.godot"), "w") as out:
-        out.write('config_version=5\n\n[application]\n\nconfig/name="Scene bench"\n')
+    make_extension_project(path, library, "Scene bench")
     with open(os.path.join(path, SCENE), "w") as out:
         out.write(scene_text())
 
 
 def call(tool, arguments):
-    body = json.dumps({"name": tool, "arguments": arguments}).encode()
-    request = urllib.request.Request("http://127.0.0.1:3571/tools/call", data=body, method="POST")
-    start = time.perf_counter()
-    with urllib.request.urlopen(request, timeout=900) as reply:
-        payload = json.load(reply)
+    elapsed, payload = call_tool(tool, arguments, timeout=900)
     if payload.get("isError"):
         raise SystemExit("%s failed: %s" % (tool, payload))
-    return (time.perf_counter() - start) * 1000, payload["content"]
+    return elapsed * 1000, payload["content"]
 
 
-def median(values):
-    values = sorted(values)
-    return values[len(values) // 2]
+def scene_open():
+    return "Group099" in call("get_scene_tree", {})[1]
 
 
 def measure(editor, library, real, calls=3):
     """Starts the editor over the scene and returns the figures in ms: the editor's own save (the floor of a
     saving call), the saving call and get_scene_tree, each as a list of calls."""
-    work = tempfile.mkdtemp()
-    process = None
-    try:
-        project = os.path.join(work, "project")
+    with work_folder() as project:
         make_project(project, library)
-        command = [editor, "--editor", "--headless", "--path", project, "res://" + SCENE]
-        env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), HOME=os.path.join(work, "home"))
-        log = open(os.path.join(work, "editor.log"), "w")
         started = time.perf_counter()
-        process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env)
-        while True:
-            try:
-                if "Group099" in call("get_scene_tree", {})[1]:
-                    break
-            except OSError:
-                pass
-            if process.poll() is not None or time.perf_counter() - started > 900:
-                print(open(os.path.join(work, "editor.log")).read(), file=sys.stderr)
-                raise SystemExit("the editor did not open the scene")
-            time.sleep(0.5)
-        print("%s: %d nodes open after %.1f s" % ("real Godot 4.2" if real else "stand-in", 1 + GROUPS * (1 + SPRITES),
-                                                  time.perf_counter() - started), file=sys.stderr)
-        tree = [call("get_scene_tree", {})[0] for _ in range(calls)]
-        saving = []
-        own_save = []
-        for index in range(calls):
-            arguments = {"node_path": "Group050/Sprite50", "property_path": "position", "value": "Vector2(%d, 7)" % index}
-            saving.append(call("update_property", arguments)[0])
-            answer = call("execute_editor_script", {"code": EDITOR_SAVE_SCRIPT})[1]
-            own_save.append(int(re.search(r"-?\d+", answer).group(0)) / 1000)
-        return {"own_save": own_save, "saving": saving, "tree": tree}
-    finally:
-        if process is not None and process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        shutil.rmtree(work, ignore_errors=True)
+        with running_editor(editor, project, scene_open, extra_arguments=["res://" + SCENE], stop_timeout=60):
+            print("%s: %d nodes open after %.1f s" % ("real Godot 4.2" if real else "stand-in",
+                                                      1 + GROUPS * (1 + SPRITES), time.perf_counter() - started),
+                  file=sys.stderr)
+            tree = [call("get_scene_tree", {})[0] for _ in range(calls)]
+            saving = []
+            own_save = []
+            for index in range(calls):
+                arguments = {"node_path": "Group050/Sprite50", "property_path": "position",
+                             "value": "Vector2(%d, 7)" % index}
+                saving.append(call("update_property", arguments)[0])
+                answer = call("execute_editor_script", {"code": EDITOR_SAVE_SCRIPT})[1]
+                own_save.append(int(re.search(r"-?\d+", answer).group(0)) / 1000)
+            return {"own_save": own_save, "saving": saving, "tree": tree}
 
 
 def main():
