@@ -47,6 +47,25 @@ const int64_t COMPARE_CHUNK_BYTES = int64_t(64) * 1024;
 
 QUORLLogger::ClockFunction clock_override = nullptr;
 
+// Whether a character is written to the log as an escape: the control characters and DEL.
+bool is_escaped_in_log(char32_t p_character) {
+	return p_character < 0x20 || p_character == 0x7f;
+}
+
+// The short escape of a line break or tab; nullptr for the other escaped characters, which are written as \uXXXX.
+const char *short_log_escape(char32_t p_character) {
+	switch (p_character) {
+		case '\n':
+			return "\\n";
+		case '\r':
+			return "\\r";
+		case '\t':
+			return "\\t";
+		default:
+			return nullptr;
+	}
+}
+
 // Appends the text's UTF-8 bytes with its control characters escaped as QUORLLogger::escape_control_characters
 // does; false when a character is one that UTF-8 cannot carry (a lone surrogate).
 bool append_escaped_utf8(const String &p_text, std::string &r_bytes) {
@@ -55,19 +74,15 @@ bool append_escaped_utf8(const String &p_text, std::string &r_bytes) {
 	r_bytes.reserve(r_bytes.size() + size_t(length) + 1);
 	for (int64_t i = 0; i < length; i++) {
 		const char32_t c = characters[i];
-		if (c >= 0x20 && c < 0x7f) {
-			r_bytes += char(c);
-		} else if (c == '\n') {
-			r_bytes += "\\n";
-		} else if (c == '\r') {
-			r_bytes += "\\r";
-		} else if (c == '\t') {
-			r_bytes += "\\t";
-		} else if (c < 0x20 || c == 0x7f) {
-			const CharString escape = QUORLLogger::unicode_escape(c).utf8();
-			r_bytes.append(escape.get_data(), size_t(escape.length()));
-		} else if (!append_utf8(r_bytes, c)) {
-			return false;
+		if (!is_escaped_in_log(c)) {
+			if (!append_utf8(r_bytes, c)) {
+				return false;
+			}
+		} else if (const char *escape = short_log_escape(c)) {
+			r_bytes += escape;
+		} else {
+			const CharString escape_bytes = QUORLLogger::unicode_escape(c).utf8();
+			r_bytes.append(escape_bytes.get_data(), size_t(escape_bytes.length()));
 		}
 	}
 	return true;
@@ -283,7 +298,7 @@ String QUORLLogger::escape_control_characters(const String &p_text) {
 	const char32_t *characters = p_text.ptr();
 	const int64_t length = p_text.length();
 	int64_t first = 0;
-	while (first < length && characters[first] >= 0x20 && characters[first] != 0x7f) {
+	while (first < length && !is_escaped_in_log(characters[first])) {
 		first++;
 	}
 	if (first == length) {
@@ -293,25 +308,13 @@ String QUORLLogger::escape_control_characters(const String &p_text) {
 	int64_t run_start = first;
 	for (int64_t i = first; i < length; i++) {
 		const char32_t c = characters[i];
-		if (c >= 0x20 && c != 0x7f) {
+		if (!is_escaped_in_log(c)) {
 			continue;
 		}
 		escaped += p_text.substr(run_start, i - run_start);
 		run_start = i + 1;
-		switch (c) {
-			case '\n':
-				escaped += "\\n";
-				break;
-			case '\r':
-				escaped += "\\r";
-				break;
-			case '\t':
-				escaped += "\\t";
-				break;
-			default:
-				escaped += unicode_escape(c);
-				break;
-		}
+		const char *escape = short_log_escape(c);
+		escaped += escape != nullptr ? String(escape) : unicode_escape(c);
 	}
 	escaped += p_text.substr(run_start);
 	return escaped;
