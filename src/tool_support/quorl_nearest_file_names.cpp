@@ -25,9 +25,9 @@ int32_t QUORLNearestFileNames::distance_limit() const {
 	return MAX_DISTANCE;
 }
 
-void QUORLNearestFileNames::offer(const String &p_folder_path, const String &p_name) {
-	const char32_t *name = p_name.ptr();
-	const int64_t length = p_name.length();
+void QUORLNearestFileNames::offer(std::u32string_view p_folder_path, std::u32string_view p_name) {
+	const char32_t *name = p_name.data();
+	const int64_t length = int64_t(p_name.size());
 	const int64_t extension_start = find_extension_start(name, length);
 	const int64_t base_length = extension_start < 0 ? length : extension_start - 1;
 	const int32_t limit = distance_limit();
@@ -37,7 +37,7 @@ void QUORLNearestFileNames::offer(const String &p_folder_path, const String &p_n
 	}
 	const int32_t distance = osa_distance(query, name, base_length, limit, distance_table);
 	if (distance <= limit) {
-		by_distance[distance].push_back(p_folder_path.path_join(p_name));
+		by_distance[distance].push_back(String(join_project_path(p_folder_path, p_name).c_str()));
 	}
 }
 

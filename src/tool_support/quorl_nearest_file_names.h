@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace godot {
@@ -30,7 +31,7 @@ public:
 	explicit QUORLNearestFileNames(const String &p_query);
 
 	// Offers the file p_name of the folder p_folder_path.
-	void offer(const String &p_folder_path, const String &p_name);
+	void offer(std::u32string_view p_folder_path, std::u32string_view p_name);
 	// The paths of the best files, nearest first.
 	std::vector<String> best() const;
 

@@ -1,15 +1,14 @@
 #include "tool_support/quorl_project_file_walk.h"
 
-#include "filesystem/quorl_real_path.h"
 #include "tool_support/quorl_project_paths.h"
 #include "tool_support/quorl_tool_parameter.h"
 
-#include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/variant.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -80,6 +79,10 @@ bool is_ascii(std::u32string_view p_text) {
 	return true;
 }
 
+std::u32string to_text(const String &p_string) {
+	return std::u32string(p_string.ptr(), size_t(p_string.length()));
+}
+
 const FileCategory *find_category(const String &p_name) {
 	for (const FileCategory &category : FILE_CATEGORIES) {
 		if (p_name == category.name) {
@@ -123,7 +126,7 @@ Ref<QUORLToolCallResult> QUORLProjectFileFilter::read_arguments(const Dictionary
 		if (is_invalid_project_path(directory)) {
 			return make_error_result(vformat(p_invalid_directory_text, directory));
 		}
-		excluded.push_back(directory.simplify_path());
+		excluded.push_back(to_text(directory.simplify_path()));
 	}
 	const FileCategory *found = find_category(category);
 	if (found == nullptr) {
@@ -131,28 +134,34 @@ Ref<QUORLToolCallResult> QUORLProjectFileFilter::read_arguments(const Dictionary
 	}
 	category_extensions = found->extensions;
 	for (const char *folder : EDITOR_FOLDERS) {
-		if (!excluded.has(folder)) {
-			excluded.push_back(folder);
+		const std::u32string path(folder, folder + strlen(folder));
+		if (!is_excluded(path)) {
+			excluded.push_back(path);
 		}
 	}
 	return Ref<QUORLToolCallResult>();
 }
 
-std::vector<String> QUORLProjectFileFilter::excluded_names_in(const String &p_folder_path) const {
-	const String prefix = p_folder_path.ends_with("/") ? p_folder_path : p_folder_path + String("/");
-	std::vector<String> names;
-	for (int64_t i = 0; i < excluded.size(); i++) {
-		const String path = excluded[i];
-		if (path.begins_with(prefix)) {
-			names.push_back(path.substr(prefix.length()));
+bool QUORLProjectFileFilter::is_excluded(std::u32string_view p_path) const {
+	return std::find(excluded.begin(), excluded.end(), p_path) != excluded.end();
+}
+
+std::vector<std::u32string_view> QUORLProjectFileFilter::excluded_names_in(std::u32string_view p_folder_path) const {
+	const bool ends_with_slash = !p_folder_path.empty() && p_folder_path.back() == U'/';
+	const size_t prefix_length = p_folder_path.size() + (ends_with_slash ? 0 : 1);
+	std::vector<std::u32string_view> names;
+	for (const std::u32string &path : excluded) {
+		if (path.size() >= prefix_length && path.compare(0, p_folder_path.size(), p_folder_path) == 0 &&
+				(ends_with_slash || path[p_folder_path.size()] == U'/')) {
+			names.push_back(std::u32string_view(path).substr(prefix_length));
 		}
 	}
 	return names;
 }
 
-bool QUORLProjectFileFilter::lists_file(const String &p_name, bool p_any_case) const {
-	const char32_t *name = p_name.ptr();
-	const int64_t length = p_name.length();
+bool QUORLProjectFileFilter::lists_file(std::u32string_view p_name, bool p_any_case) const {
+	const char32_t *name = p_name.data();
+	const int64_t length = int64_t(p_name.size());
 	const int64_t start = find_extension_start(name, length);
 	std::u32string_view extension = start < 0 ? std::u32string_view() : std::u32string_view(name + start, size_t(length - start));
 	if (int64_t(extension.size()) > LONGEST_LISTED_EXTENSION) {
@@ -188,65 +197,51 @@ int64_t find_extension_start(const char32_t *p_name, int64_t p_length) {
 	return -1;
 }
 
-bool QUORLProjectFolderReader::enter(const String &p_path) {
-	if (dir.is_valid()) {
-		return dir->change_dir(p_path) == OK;
+std::u32string join_project_path(std::u32string_view p_folder_path, std::u32string_view p_name) {
+	std::u32string path(p_folder_path);
+	if (!path.empty() && path.back() != U'/' && (p_name.empty() || p_name.front() != U'/')) {
+		path += U'/';
 	}
-	dir = DirAccess::open(p_path);
-	return dir.is_valid();
+	path += p_name;
+	return path;
 }
 
-QUORLFolderListing QUORLProjectFolderReader::list(const String &p_path) {
-	QUORLFolderListing listing;
-	if (!enter(p_path)) {
-		return listing;
-	}
-	listing.opened = true;
-	listing.current_dir = dir->get_current_dir(true);
-	String absolute_dir;
-	dir->list_dir_begin();
-	for (String name = dir->get_next(); !name.is_empty(); name = dir->get_next()) {
-		const bool is_folder = dir->current_is_dir();
-		if (is_folder && absolute_dir.is_empty()) {
-			absolute_dir = ProjectSettings::get_singleton()->globalize_path(listing.current_dir);
-		}
+void QUORLFolderListing::read(std::u32string_view p_absolute_path) {
+	entries.clear();
+	opened = read_entries.read(p_absolute_path);
+	for (const QUORLFolderEntries::Entry &entry : read_entries.get_entries()) {
 		// A folder link may lead out of the project or back up it: the walks never follow one.
-		if (!is_folder || !is_link(absolute_dir.path_join(name))) {
-			listing.entries.push_back({ std::move(name), is_folder });
+		if (!entry.is_folder_link) {
+			entries.push_back({ read_entries.get_name(entry), entry.is_folder });
 		}
 	}
-	dir->list_dir_end();
-	return listing;
 }
 
-QUORLSortedFolderListing QUORLProjectFolderReader::list_sorted(const String &p_path) {
-	// One pass over the folder, sorted here: a listing of files and one of folders would read it twice.
-	QUORLFolderListing listing = list(p_path);
-	QUORLSortedFolderListing sorted;
-	sorted.opened = listing.opened;
-	sorted.current_dir = std::move(listing.current_dir);
-	for (QUORLFolderEntry &entry : listing.entries) {
-		(entry.is_folder ? sorted.folders : sorted.files).push_back(std::move(entry.name));
+QUORLSortedFolderNames::QUORLSortedFolderNames(const QUORLFolderListing &p_listing) {
+	for (const QUORLFolderEntry &entry : p_listing.entries) {
+		(entry.is_folder ? folders : files).push_back(entry.name);
 	}
-	sort_names(sorted.files);
-	sort_names(sorted.folders);
-	return sorted;
-}
-
-void sort_names(std::vector<String> &r_names) {
 	// The engine's String < compares code point by code point, as a view of the characters does.
-	std::vector<std::pair<std::u32string_view, size_t>> keys;
-	keys.reserve(r_names.size());
-	for (size_t i = 0; i < r_names.size(); i++) {
-		keys.emplace_back(std::u32string_view(r_names[i].ptr(), size_t(r_names[i].length())), i);
+	std::sort(files.begin(), files.end());
+	std::sort(folders.begin(), folders.end());
+}
+
+QUORLProjectFolderReader::QUORLProjectFolderReader() :
+		project_folder(to_text(ProjectSettings::get_singleton()->globalize_path(String(QUORLProjectFileFilter::PROJECT_ROOT)))) {
+	while (project_folder.size() > 1 && project_folder.back() == U'/') {
+		project_folder.pop_back();
 	}
-	std::sort(keys.begin(), keys.end(), [](const auto &p_a, const auto &p_b) { return p_a.first < p_b.first; });
-	std::vector<String> names;
-	names.reserve(r_names.size());
-	for (const auto &key : keys) {
-		names.push_back(std::move(r_names[key.second]));
+}
+
+void QUORLProjectFolderReader::list(std::u32string_view p_path, QUORLFolderListing &r_listing) {
+	const std::u32string_view root(QUORLProjectFileFilter::PROJECT_ROOT);
+	const std::u32string_view inside = p_path.substr(std::min(root.size(), p_path.size()));
+	absolute_path = project_folder;
+	if (!inside.empty()) {
+		absolute_path += U'/';
+		absolute_path += inside;
 	}
-	r_names = std::move(names);
+	r_listing.read(absolute_path);
 }
 
 } // namespace godot

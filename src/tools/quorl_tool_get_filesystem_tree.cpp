@@ -6,6 +6,8 @@
 #include <godot_cpp/variant/variant.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace godot {
 
@@ -28,24 +30,20 @@ const char *NEVER_ENTERED[] = { "node_modules", "__pycache__" };
 
 const char32_t *UNLISTED_DIRECTORY_TEXT = U"(this folder cannot be listed)\n";
 
-bool is_never_entered(const String &p_name) {
-	for (const char *name : NEVER_ENTERED) {
-		if (p_name == name) {
-			return true;
-		}
-	}
-	return false;
+bool is_never_entered(std::u32string_view p_name) {
+	return std::any_of(std::begin(NEVER_ENTERED), std::end(NEVER_ENTERED),
+			[p_name](const char *p_never) { return std::equal(p_name.begin(), p_name.end(), p_never, p_never + strlen(p_never)); });
 }
 
-bool has_name(const std::vector<String> &p_names, const String &p_name) {
+bool has_name(const std::vector<std::u32string_view> &p_names, std::u32string_view p_name) {
 	return std::find(p_names.begin(), p_names.end(), p_name) != p_names.end();
 }
 
 // One line of the tree: the indentation, the connector, the entry's name, and a slash after a folder's name.
-void append_entry_line(std::u32string &r_text, const std::u32string &p_indent, bool p_last, const String &p_name, bool p_is_folder) {
+void append_entry_line(std::u32string &r_text, const std::u32string &p_indent, bool p_last, std::u32string_view p_name, bool p_is_folder) {
 	r_text += p_indent;
 	r_text += tree_connector_text(p_last);
-	r_text.append(p_name.ptr(), size_t(p_name.length()));
+	r_text += p_name;
 	if (p_is_folder) {
 		r_text += U'/';
 	}
@@ -82,33 +80,29 @@ Ref<QUORLToolCallResult> QUORLToolGetFilesystemTree::execute(const Dictionary &p
 	return make_success_result(String(text.c_str()));
 }
 
-void QUORLToolGetFilesystemTree::append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+void QUORLToolGetFilesystemTree::append_directory_tree(std::u32string_view p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
 		std::u32string &r_indent, std::u32string &r_text) {
-	const QUORLSortedFolderListing listing = r_reader.list_sorted(p_path);
-	if (!listing.opened || p_filter.is_excluded(listing.current_dir)) {
+	QUORLFolderListing listing;
+	r_reader.list(p_path, listing);
+	if (!listing.opened || p_filter.is_excluded(p_path)) {
 		r_text += UNLISTED_DIRECTORY_TEXT;
 		return;
 	}
-	std::vector<const String *> files;
-	for (const String &name : listing.files) {
-		if (p_filter.lists_file(name, true)) {
-			files.push_back(&name);
-		}
-	}
-	std::vector<const String *> dirs;
-	for (const String &name : listing.folders) {
-		if (!is_never_entered(name)) {
-			dirs.push_back(&name);
-		}
-	}
-	const std::vector<String> left_out = p_filter.excluded_names_in(p_path);
+	const QUORLSortedFolderNames sorted(listing);
+	std::vector<std::u32string_view> files;
+	std::copy_if(sorted.files.begin(), sorted.files.end(), std::back_inserter(files),
+			[&p_filter](std::u32string_view p_name) { return p_filter.lists_file(p_name, true); });
+	std::vector<std::u32string_view> dirs;
+	std::copy_if(sorted.folders.begin(), sorted.folders.end(), std::back_inserter(dirs),
+			[](std::u32string_view p_name) { return !is_never_entered(p_name); });
+	const std::vector<std::u32string_view> left_out = p_filter.excluded_names_in(p_path);
 
 	// Files first, then folders; an excluded or empty last entry leaves no entry drawn as the last one.
 	const size_t entry_count = files.size() + dirs.size();
 	for (size_t i = 0; i < entry_count; i++) {
 		const bool last = i == entry_count - 1;
 		const bool is_directory = i >= files.size();
-		const String &name = is_directory ? *dirs[i - files.size()] : *files[i];
+		const std::u32string_view name = is_directory ? dirs[i - files.size()] : files[i];
 		if (!left_out.empty() && has_name(left_out, name)) {
 			continue;
 		}
@@ -122,7 +116,7 @@ void QUORLToolGetFilesystemTree::append_directory_tree(const String &p_path, con
 		const size_t line_end = r_text.size();
 		const size_t indent_length = r_indent.size();
 		r_indent += tree_branch_indent_text(last);
-		append_directory_tree(p_path.path_join(name), p_filter, r_reader, r_indent, r_text);
+		append_directory_tree(join_project_path(p_path, name), p_filter, r_reader, r_indent, r_text);
 		r_indent.resize(indent_length);
 		if (r_text.size() == line_end) {
 			r_text.resize(line_start);

@@ -4,6 +4,7 @@
 #include "tool_support/quorl_base_tool.h"
 
 #include <string>
+#include <string_view>
 
 namespace godot {
 
@@ -27,7 +28,7 @@ public:
 
 	// Appends the tree of the folder's files and subfolders that the filter lists, each line indented by r_indent
 	// (which is as given again on return); r_reader lists the folders.
-	static void append_directory_tree(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+	static void append_directory_tree(std::u32string_view p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
 			std::u32string &r_indent, std::u32string &r_text);
 };
 

@@ -70,16 +70,18 @@ Ref<QUORLToolCallResult> QUORLToolSearchFiles::execute(const Dictionary &p_argum
 	return make_success_result(text);
 }
 
-void QUORLToolSearchFiles::collect_fuzzy_matches(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+void QUORLToolSearchFiles::collect_fuzzy_matches(std::u32string_view p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
 		QUORLNearestFileNames &r_nearest) {
-	const QUORLFolderListing listing = r_reader.list(p_path);
-	// Only folders are left out here, by their own path; an excluded file is still searched.
-	if (!listing.opened || p_filter.is_excluded(listing.current_dir.rstrip("/"))) {
+	QUORLFolderListing listing;
+	r_reader.list(p_path, listing);
+	// Only folders are left out here, by their own path (without closing slashes); an excluded file is still searched.
+	const size_t unslashed_length = p_path.find_last_not_of(U'/') + 1;
+	if (!listing.opened || p_filter.is_excluded(p_path.substr(0, unslashed_length))) {
 		return;
 	}
 	for (const QUORLFolderEntry &entry : listing.entries) {
 		if (entry.is_folder) {
-			collect_fuzzy_matches(p_path.path_join(entry.name), p_filter, r_reader, r_nearest);
+			collect_fuzzy_matches(join_project_path(p_path, entry.name), p_filter, r_reader, r_nearest);
 		} else if (p_filter.lists_file(entry.name, false)) {
 			// Unlike the tree, the extension is compared as written.
 			r_nearest.offer(p_path, entry.name);

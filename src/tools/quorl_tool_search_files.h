@@ -3,6 +3,8 @@
 
 #include "tools/quorl_tool_get_filesystem_tree.h"
 
+#include <string_view>
+
 namespace godot {
 
 class QUORLNearestFileNames;
@@ -28,7 +30,7 @@ public:
 	Ref<QUORLToolCallResult> execute(const Dictionary &p_arguments) override;
 
 	// Offers the files below `p_path` that the filter lists, depth first in listing order; r_reader lists the folders.
-	static void collect_fuzzy_matches(const String &p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
+	static void collect_fuzzy_matches(std::u32string_view p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,
 			QUORLNearestFileNames &r_nearest);
 };
 

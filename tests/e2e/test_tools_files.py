@@ -140,6 +140,17 @@ class ToolsFilesTest(QuorlTestCase):
         self.assertEqual(self.ok("search_files", query="outside_secret"),
                          "Files matching 'outside_secret', closest first:\nNo file name is close to the query.")
 
+    def test_walks_leave_hidden_entries_out_and_sort_by_code_point(self):
+        for path in (".env.gd", ".hidden/secret_probe.gd", "names/h\u00e9ros.gd", "names/\U0001F600.gd", "names/Zeta.gd",
+                     "names/alpha.gd"):
+            self.project.write(path, "extends Node\n")
+        self.assertEqual(self.ok("get_filesystem_tree", category="scripts", excluded_directories=NO_ADDONS),
+                         "├── names/\n│   ├── Zeta.gd\n│   ├── alpha.gd\n│   ├── h\u00e9ros.gd\n│   └── \U0001F600.gd\n"
+                         "├── scripts/\n│   ├── enemy.gd\n│   └── player.gd\n")
+        self.assertEqual(self.ok("search_files", query="secret_probe"),
+                         "Files matching 'secret_probe', closest first:\nNo file name is close to the query.")
+        self.assertEqual(self.ok("search_files", query="h\u00e9ros").splitlines()[1], "- res://names/h\u00e9ros.gd")
+
     def test_names_with_format_characters_appear_as_written(self):
         self.project.write("odd/50%s_%d.gd", "extends Node\n")
         self.assertIn("├── odd/\n│   └── 50%s_%d.gd\n", self.ok("get_filesystem_tree", category="scripts"))

@@ -15,6 +15,10 @@ int32_t distance(const char32_t *p_a, const char32_t *p_b, int32_t p_limit) {
 	return QUORLNearestFileNames::osa_distance(std::u32string(p_a), b.data(), int64_t(b.size()), p_limit, table);
 }
 
+std::u32string text_of(const String &p_string) {
+	return std::u32string(p_string.ptr(), size_t(p_string.length()));
+}
+
 } // namespace
 
 TEST(NearestFileNames, DistanceCountsEditsAndSwapsUpToTheLimit) {
@@ -51,12 +55,12 @@ TEST(NearestFileNames, KeepsTheTenNearestInTheOrderOffered) {
 	QUORLNearestFileNames nearest("item");
 	// Twelve at distance 1, then one exact name, one at distance 2 and names beyond the limit.
 	for (int i = 0; i < 12; i++) {
-		nearest.offer("res://a", vformat("ite%d.gd", i));
+		nearest.offer(U"res://a", text_of(vformat("ite%d.gd", i)));
 	}
-	nearest.offer("res://b/", "item.tscn");
-	nearest.offer("res://b", "it.gd");
-	nearest.offer("res://b", "completely_different.gd");
-	nearest.offer("res://b", "item.with.dots");
+	nearest.offer(U"res://b/", U"item.tscn");
+	nearest.offer(U"res://b", U"it.gd");
+	nearest.offer(U"res://b", U"completely_different.gd");
+	nearest.offer(U"res://b", U"item.with.dots");
 
 	std::vector<String> expected = { "res://b/item.tscn" };
 	for (int i = 0; i < 9; i++) {
