@@ -11,6 +11,7 @@
 #include "variant/variant_ops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,31 +21,74 @@ namespace godot {
 
 using internal::is_digit;
 
+// ---------------------------------------------------------------- shared buffer
+
+namespace internal {
+// The code points of every String that shares them; the last one to let go frees it.
+struct StringBuffer {
+	std::atomic<uint32_t> holders{ 1 };
+	std::u32string text;
+
+	explicit StringBuffer(std::u32string p_text) :
+			text(std::move(p_text)) {}
+};
+} // namespace internal
+
+const std::u32string &String::_text() const {
+	static const std::u32string empty;
+	return _buffer != nullptr ? _buffer->text : empty;
+}
+
+std::u32string &String::_text_w() {
+	if (_buffer == nullptr) {
+		_buffer = new internal::StringBuffer(std::u32string());
+	} else if (_buffer->holders.load(std::memory_order_acquire) != 1) {
+		internal::StringBuffer *own = new internal::StringBuffer(_buffer->text);
+		_release();
+		_buffer = own;
+	}
+	return _buffer->text;
+}
+
+void String::_release() {
+	if (_buffer != nullptr && _buffer->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+		delete _buffer;
+	}
+	_buffer = nullptr;
+}
+
 // ---------------------------------------------------------------- construction
 
 String::String() {}
 String::String(const String &p_from) :
-		_data(p_from._data) {}
+		_buffer(p_from._buffer) {
+	if (_buffer != nullptr) {
+		_buffer->holders.fetch_add(1, std::memory_order_relaxed);
+	}
+}
 String::String(String &&p_from) :
-		_data(std::move(p_from._data)) {}
+		_buffer(p_from._buffer) {
+	p_from._buffer = nullptr;
+}
 String::String(std::u32string p_data) :
-		_data(std::move(p_data)) {}
+		_buffer(p_data.empty() ? nullptr : new internal::StringBuffer(std::move(p_data))) {}
 
 String::String(const char *p_from) {
 	// Narrow literals are taken as Latin-1, as the engine does for char strings.
-	if (p_from == nullptr) {
+	if (p_from == nullptr || *p_from == '\0') {
 		return;
 	}
 	const unsigned char *begin = reinterpret_cast<const unsigned char *>(p_from);
-	_data.assign(begin, begin + std::strlen(p_from));
+	_text_w().assign(begin, begin + std::strlen(p_from));
 }
 
 String::String(const wchar_t *p_from) {
-	if (p_from == nullptr) {
+	if (p_from == nullptr || *p_from == L'\0') {
 		return;
 	}
+	std::u32string &text = _text_w();
 	for (const wchar_t *c = p_from; *c; c++) {
-		_data.push_back(char32_t(*c));
+		text.push_back(char32_t(*c));
 	}
 }
 
@@ -55,27 +99,31 @@ String::String(const char16_t *p_from) {
 	parse_utf16(p_from);
 }
 
-String::String(const char32_t *p_from) {
-	if (p_from == nullptr) {
-		return;
-	}
-	_data = p_from;
-}
+String::String(const char32_t *p_from) :
+		String(p_from == nullptr ? std::u32string() : std::u32string(p_from)) {}
 
 String::String(const StringName &p_from) :
-		_data(p_from._to_string()._data) {}
+		String(p_from._to_string()) {}
 
 String::String(const NodePath &p_from) :
-		_data(p_from._to_string()._data) {}
+		String(p_from._to_string()) {}
 
-String::~String() {}
+String::~String() {
+	_release();
+}
 
 String &String::operator=(const String &p_other) {
-	_data = p_other._data;
+	if (_buffer != p_other._buffer) {
+		String held(p_other);
+		std::swap(_buffer, held._buffer);
+	}
 	return *this;
 }
 String &String::operator=(String &&p_other) {
-	_data = std::move(p_other._data);
+	if (this != &p_other) {
+		_release();
+		std::swap(_buffer, p_other._buffer);
+	}
 	return *this;
 }
 String &String::operator=(const char *p_str) {
@@ -104,12 +152,12 @@ String String::utf8(const char *p_from, int p_len) {
 }
 
 void String::parse_utf8(const char *p_from, int p_len) {
-	_data.clear();
 	if (p_from == nullptr) {
+		_release();
 		return;
 	}
 	size_t len = p_len < 0 ? strlen(p_from) : size_t(p_len);
-	_data = internal::decode_utf8(reinterpret_cast<const uint8_t *>(p_from), len, true);
+	*this = String(internal::decode_utf8(reinterpret_cast<const uint8_t *>(p_from), len, true));
 }
 
 String String::utf16(const char16_t *p_from, int p_len) {
@@ -119,8 +167,8 @@ String String::utf16(const char16_t *p_from, int p_len) {
 }
 
 void String::parse_utf16(const char16_t *p_from, int p_len) {
-	_data.clear();
 	if (p_from == nullptr) {
+		_release();
 		return;
 	}
 	size_t len = 0;
@@ -131,24 +179,26 @@ void String::parse_utf16(const char16_t *p_from, int p_len) {
 	} else {
 		len = size_t(p_len);
 	}
+	std::u32string text;
 	for (size_t i = 0; i < len; i++) {
 		char32_t c = p_from[i];
 		if (c >= 0xD800 && c <= 0xDBFF && i + 1 < len && p_from[i + 1] >= 0xDC00 && p_from[i + 1] <= 0xDFFF) {
 			c = 0x10000 + ((c - 0xD800) << 10) + (p_from[i + 1] - 0xDC00);
 			i++;
 		}
-		_data.push_back(c);
+		text.push_back(c);
 	}
+	*this = String(std::move(text));
 }
 
 CharString String::utf8() const {
-	return CharString(internal::encode_utf8(_data));
+	return CharString(internal::encode_utf8(_text()));
 }
 
 CharString String::ascii() const {
 	std::string out;
-	out.reserve(_data.size());
-	for (char32_t c : _data) {
+	out.reserve(_text().size());
+	for (char32_t c : _text()) {
 		out.push_back(c <= 0xFF ? char(c) : '?');
 	}
 	return CharString(out);
@@ -156,7 +206,7 @@ CharString String::ascii() const {
 
 Char16String String::utf16() const {
 	std::u16string out;
-	for (char32_t c : _data) {
+	for (char32_t c : _text()) {
 		if (c >= 0x10000) {
 			c -= 0x10000;
 			out.push_back(char16_t(0xD800 + (c >> 10)));
@@ -169,11 +219,11 @@ Char16String String::utf16() const {
 }
 
 Char32String String::utf32() const {
-	return Char32String(_data);
+	return Char32String(_text());
 }
 
 CharWideString String::wide_string() const {
-	std::wstring out(_data.begin(), _data.end());
+	std::wstring out(_text().begin(), _text().end());
 	return CharWideString(out);
 }
 
@@ -183,7 +233,7 @@ PackedByteArray String::to_ascii_buffer() const {
 }
 
 PackedByteArray String::to_utf8_buffer() const {
-	std::string u = internal::encode_utf8(_data);
+	std::string u = internal::encode_utf8(_text());
 	return PackedByteArray(std::vector<uint8_t>(u.begin(), u.end()));
 }
 
@@ -194,8 +244,8 @@ PackedByteArray String::to_utf16_buffer() const {
 }
 
 PackedByteArray String::to_utf32_buffer() const {
-	const uint8_t *b = reinterpret_cast<const uint8_t *>(_data.data());
-	return PackedByteArray(std::vector<uint8_t>(b, b + _data.size() * 4));
+	const uint8_t *b = reinterpret_cast<const uint8_t *>(_text().data());
+	return PackedByteArray(std::vector<uint8_t>(b, b + _text().size() * 4));
 }
 
 PackedByteArray String::to_wchar_buffer() const {
@@ -204,12 +254,12 @@ PackedByteArray String::to_wchar_buffer() const {
 
 PackedByteArray String::hex_decode() const {
 	std::vector<uint8_t> out;
-	if (_data.size() % 2 != 0) {
+	if (_text().size() % 2 != 0) {
 		return PackedByteArray();
 	}
-	for (size_t i = 0; i + 1 < _data.size(); i += 2) {
-		int hi = internal::hex_value(_data[i]);
-		int lo = internal::hex_value(_data[i + 1]);
+	for (size_t i = 0; i + 1 < _text().size(); i += 2) {
+		int hi = internal::hex_value(_text()[i]);
+		int lo = internal::hex_value(_text()[i + 1]);
 		if (hi < 0 || lo < 0) {
 			return PackedByteArray();
 		}
@@ -269,7 +319,7 @@ String String::num_scientific(double p_number) {
 
 Error String::resize(int p_size) {
 	ERR_FAIL_COND_V(p_size < 0, ERR_INVALID_PARAMETER);
-	_data.resize(p_size > 0 ? size_t(p_size - 1) : 0);
+	_text_w().resize(p_size > 0 ? size_t(p_size - 1) : 0);
 	return OK;
 }
 
@@ -301,11 +351,11 @@ bool String::is_valid_int() const {
 		return false;
 	}
 	int64_t from = 0;
-	if (len != 1 && (_data[0] == U'+' || _data[0] == U'-')) {
+	if (len != 1 && (_text()[0] == U'+' || _text()[0] == U'-')) {
 		from++;
 	}
 	for (int64_t i = from; i < len; i++) {
-		if (!is_digit(_data[i])) {
+		if (!is_digit(_text()[i])) {
 			return false;
 		}
 	}
@@ -313,7 +363,7 @@ bool String::is_valid_int() const {
 }
 
 bool String::is_valid_float() const {
-	return internal::is_valid_float(_data);
+	return internal::is_valid_float(_text());
 }
 
 bool String::is_valid_hex_number(bool p_with_prefix) const {
@@ -322,11 +372,11 @@ bool String::is_valid_hex_number(bool p_with_prefix) const {
 		return false;
 	}
 	int64_t from = 0;
-	if (len != 1 && (_data[0] == U'+' || _data[0] == U'-')) {
+	if (len != 1 && (_text()[0] == U'+' || _text()[0] == U'-')) {
 		from++;
 	}
 	if (p_with_prefix) {
-		if (len < 3 || _data[from] != U'0' || _data[from + 1] != U'x') {
+		if (len < 3 || _text()[from] != U'0' || _text()[from + 1] != U'x') {
 			return false;
 		}
 		from += 2;
@@ -335,7 +385,7 @@ bool String::is_valid_hex_number(bool p_with_prefix) const {
 		return false;
 	}
 	for (int64_t i = from; i < len; i++) {
-		if (internal::hex_value(_data[i]) < 0) {
+		if (internal::hex_value(_text()[i]) < 0) {
 			return false;
 		}
 	}
@@ -343,11 +393,11 @@ bool String::is_valid_hex_number(bool p_with_prefix) const {
 }
 
 bool String::is_valid_identifier() const {
-	if (_data.empty()) {
+	if (_text().empty()) {
 		return false;
 	}
-	for (size_t i = 0; i < _data.size(); i++) {
-		char32_t c = _data[i];
+	for (size_t i = 0; i < _text().size(); i++) {
+		char32_t c = _text()[i];
 		bool ok = c == U'_' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (i > 0 && is_digit(c));
 		if (!ok) {
 			return false;
@@ -379,7 +429,7 @@ bool String::is_valid_filename() const {
 		return false;
 	}
 	static const char32_t invalid[] = U":/\\?*\"|%<>";
-	for (char32_t c : _data) {
+	for (char32_t c : _text()) {
 		if (std::u32string(invalid).find(c) != std::u32string::npos) {
 			return false;
 		}
@@ -388,7 +438,7 @@ bool String::is_valid_filename() const {
 }
 
 int64_t String::to_int() const {
-	if (_data.empty()) {
+	if (_text().empty()) {
 		return 0;
 	}
 	int64_t to = find(".") >= 0 ? find(".") : length();
@@ -396,7 +446,7 @@ int64_t String::to_int() const {
 	uint64_t integer = 0;
 	int64_t sign = 1;
 	for (int64_t i = 0; i < to; i++) {
-		char32_t c = _data[i];
+		char32_t c = _text()[i];
 		if (is_digit(c)) {
 			bool overflow = (integer > uint64_t(INT64_MAX / 10)) || (integer == uint64_t(INT64_MAX / 10) && ((sign == 1 && c > U'7') || (sign == -1 && c > U'8')));
 			ERR_FAIL_COND_V_MSG(overflow, sign == 1 ? INT64_MAX : INT64_MIN, String("Cannot represent ") + *this + String(" as a 64-bit signed integer, since the value is ") + String(sign == 1 ? "too large." : "too small."));
@@ -409,7 +459,7 @@ int64_t String::to_int() const {
 }
 
 double String::to_float() const {
-	return internal::to_float(_data);
+	return internal::to_float(_text());
 }
 
 int64_t String::hex_to_int() const {
@@ -419,18 +469,18 @@ int64_t String::hex_to_int() const {
 	}
 	int64_t from = 0;
 	int64_t sign = 1;
-	if (_data[0] == U'-') {
+	if (_text()[0] == U'-') {
 		sign = -1;
 		from++;
-	} else if (_data[0] == U'+') {
+	} else if (_text()[0] == U'+') {
 		from++;
 	}
-	if (len - from > 2 && _data[from] == U'0' && _data[from + 1] == U'x') {
+	if (len - from > 2 && _text()[from] == U'0' && _text()[from + 1] == U'x') {
 		from += 2;
 	}
 	int64_t value = 0;
 	for (int64_t i = from; i < len; i++) {
-		int d = internal::hex_value(_data[i]);
+		int d = internal::hex_value(_text()[i]);
 		if (d < 0) {
 			return 0;
 		}
@@ -443,21 +493,21 @@ int64_t String::bin_to_int() const {
 	int64_t len = length();
 	int64_t from = 0;
 	int64_t sign = 1;
-	if (len > 0 && _data[0] == U'-') {
+	if (len > 0 && _text()[0] == U'-') {
 		sign = -1;
 		from++;
-	} else if (len > 0 && _data[0] == U'+') {
+	} else if (len > 0 && _text()[0] == U'+') {
 		from++;
 	}
-	if (len - from > 2 && _data[from] == U'0' && _data[from + 1] == U'b') {
+	if (len - from > 2 && _text()[from] == U'0' && _text()[from + 1] == U'b') {
 		from += 2;
 	}
 	int64_t value = 0;
 	for (int64_t i = from; i < len; i++) {
-		if (_data[i] != U'0' && _data[i] != U'1') {
+		if (_text()[i] != U'0' && _text()[i] != U'1') {
 			return 0;
 		}
-		value = value * 2 + (_data[i] - U'0');
+		value = value * 2 + (_text()[i] - U'0');
 	}
 	return value * sign;
 }
@@ -465,28 +515,28 @@ int64_t String::bin_to_int() const {
 // ---------------------------------------------------------------- comparisons
 
 int64_t String::casecmp_to(const String &p_to) const {
-	return internal::compare(_data, p_to._data, false);
+	return internal::compare(_text(), p_to._text(), false);
 }
 
 int64_t String::nocasecmp_to(const String &p_to) const {
-	return internal::compare(_data, p_to._data, true);
+	return internal::compare(_text(), p_to._text(), true);
 }
 
 int64_t String::naturalnocasecmp_to(const String &p_to) const {
-	return internal::natural_compare(_data, p_to._data, true);
+	return internal::natural_compare(_text(), p_to._text(), true);
 }
 
 int64_t String::naturalcasecmp_to(const String &p_to) const {
-	return internal::natural_compare(_data, p_to._data, false);
+	return internal::natural_compare(_text(), p_to._text(), false);
 }
 
 bool String::operator==(const char *p_str) const {
 	// Latin-1, as the constructor takes a narrow string, compared in place.
 	if (p_str == nullptr) {
-		return _data.empty();
+		return _text().empty();
 	}
 	const unsigned char *c = reinterpret_cast<const unsigned char *>(p_str);
-	for (char32_t own : _data) {
+	for (char32_t own : _text()) {
 		if (*c == 0 || char32_t(*c) != own) {
 			return false;
 		}
@@ -516,22 +566,22 @@ bool String::operator!=(const char32_t *p_str) const {
 	return !(*this == p_str);
 }
 bool String::operator==(const String &p_other) const {
-	return _data == p_other._data;
+	return _text() == p_other._text();
 }
 bool String::operator!=(const String &p_other) const {
-	return _data != p_other._data;
+	return _text() != p_other._text();
 }
 bool String::operator<(const String &p_other) const {
-	return _data < p_other._data;
+	return _text() < p_other._text();
 }
 bool String::operator<=(const String &p_other) const {
-	return _data <= p_other._data;
+	return _text() <= p_other._text();
 }
 bool String::operator>(const String &p_other) const {
-	return _data > p_other._data;
+	return _text() > p_other._text();
 }
 bool String::operator>=(const String &p_other) const {
-	return _data >= p_other._data;
+	return _text() >= p_other._text();
 }
 bool String::operator==(const StringName &p_other) const {
 	return *this == String(p_other);
@@ -549,25 +599,25 @@ bool String::operator!=(const Variant &p_other) const {
 // ---------------------------------------------------------------- concatenation
 
 String String::operator+(const char *p_str) {
-	return String(_data + String(p_str)._data);
+	return String(_text() + String(p_str)._text());
 }
 String String::operator+(const wchar_t *p_str) {
-	return String(_data + String(p_str)._data);
+	return String(_text() + String(p_str)._text());
 }
 String String::operator+(const char16_t *p_str) {
-	return String(_data + String(p_str)._data);
+	return String(_text() + String(p_str)._text());
 }
 String String::operator+(const char32_t *p_str) {
-	return String(_data + String(p_str)._data);
+	return String(_text() + String(p_str)._text());
 }
 String String::operator+(char32_t p_char) {
-	return String(_data + p_char);
+	return String(_text() + p_char);
 }
 String String::operator+(const String &p_other) const {
-	return String(_data + p_other._data);
+	return String(_text() + p_other._text());
 }
 String String::operator+(const StringName &p_other) const {
-	return String(_data + String(p_other)._data);
+	return String(_text() + String(p_other)._text());
 }
 String String::operator%(const Variant &p_other) const {
 	return internal::format_percent(*this, p_other);
@@ -718,23 +768,23 @@ String String::operator%(const PackedColorArray &p_other) const {
 }
 
 String &String::operator+=(const String &p_str) {
-	_data += p_str._data;
+	_text_w() += p_str._text();
 	return *this;
 }
 String &String::operator+=(char32_t p_char) {
-	_data += p_char;
+	_text_w() += p_char;
 	return *this;
 }
 String &String::operator+=(const char *p_str) {
-	_data += String(p_str)._data;
+	_text_w() += String(p_str)._text();
 	return *this;
 }
 String &String::operator+=(const wchar_t *p_str) {
-	_data += String(p_str)._data;
+	_text_w() += String(p_str)._text();
 	return *this;
 }
 String &String::operator+=(const char32_t *p_str) {
-	_data += String(p_str)._data;
+	_text_w() += String(p_str)._text();
 	return *this;
 }
 
@@ -795,44 +845,44 @@ String rtoss(double p_val) {
 // ---------------------------------------------------------------- access
 
 int64_t String::length() const {
-	return int64_t(_data.size());
+	return int64_t(_text().size());
 }
 
 bool String::is_empty() const {
-	return _data.empty();
+	return _text().empty();
 }
 
 const char32_t *String::ptr() const {
-	return _data.c_str();
+	return _text().c_str();
 }
 
 char32_t *String::ptrw() {
-	return _data.data();
+	return _text_w().data();
 }
 
 const char32_t &String::operator[](int p_index) const {
 	static const char32_t zero = 0;
-	if (p_index < 0 || p_index >= int64_t(_data.size())) {
+	if (p_index < 0 || p_index >= int64_t(_text().size())) {
 		return zero;
 	}
-	return _data[size_t(p_index)];
+	return _text()[size_t(p_index)];
 }
 
 char32_t &String::operator[](int p_index) {
-	return _data[size_t(p_index)];
+	return _text_w()[size_t(p_index)];
 }
 
 int64_t String::unicode_at(int64_t p_at) const {
 	if (p_at < 0 || p_at >= length()) {
 		return 0;
 	}
-	return int64_t(_data[size_t(p_at)]);
+	return int64_t(_text()[size_t(p_at)]);
 }
 
 int64_t String::hash() const {
 	// djb2 over code points, as the engine hashes strings.
 	uint32_t hashv = 5381;
-	for (char32_t c : _data) {
+	for (char32_t c : _text()) {
 		hashv = ((hashv << 5) + hashv) + uint32_t(c);
 	}
 	return int64_t(hashv);
@@ -851,7 +901,7 @@ String String::substr(int64_t p_from, int64_t p_len) const {
 	if (p_from + p_len > len) {
 		p_len = len - p_from;
 	}
-	return String(_data.substr(size_t(p_from), size_t(p_len)));
+	return String(_text().substr(size_t(p_from), size_t(p_len)));
 }
 
 int64_t String::find(const String &p_what, int64_t p_from) const {
@@ -863,7 +913,7 @@ int64_t String::find(const String &p_what, int64_t p_from) const {
 	if (src_len == 0 || len == 0) {
 		return -1;
 	}
-	size_t pos = _data.find(p_what._data, size_t(p_from));
+	size_t pos = _text().find(p_what._text(), size_t(p_from));
 	return pos == std::u32string::npos ? -1 : int64_t(pos);
 }
 
@@ -880,7 +930,7 @@ int64_t String::rfind(const String &p_what, int64_t p_from) const {
 	if (p_from < 0 || p_from > limit) {
 		p_from = limit;
 	}
-	size_t pos = _data.rfind(p_what._data, size_t(p_from));
+	size_t pos = _text().rfind(p_what._text(), size_t(p_from));
 	return pos == std::u32string::npos ? -1 : int64_t(pos);
 }
 
@@ -901,29 +951,29 @@ bool String::contains(const String &p_what) const {
 }
 
 bool String::begins_with(const String &p_text) const {
-	return _data.size() >= p_text._data.size() && _data.compare(0, p_text._data.size(), p_text._data) == 0;
+	return _text().size() >= p_text._text().size() && _text().compare(0, p_text._text().size(), p_text._text()) == 0;
 }
 
 bool String::ends_with(const String &p_text) const {
-	return _data.size() >= p_text._data.size() && _data.compare(_data.size() - p_text._data.size(), p_text._data.size(), p_text._data) == 0;
+	return _text().size() >= p_text._text().size() && _text().compare(_text().size() - p_text._text().size(), p_text._text().size(), p_text._text()) == 0;
 }
 
 bool String::match(const String &p_expr) const {
-	return internal::wildcard_match(p_expr._data, _data, true);
+	return internal::wildcard_match(p_expr._text(), _text(), true);
 }
 
 bool String::matchn(const String &p_expr) const {
-	return internal::wildcard_match(p_expr._data, _data, false);
+	return internal::wildcard_match(p_expr._text(), _text(), false);
 }
 
 bool String::is_subsequence_of(const String &p_text) const {
 	size_t j = 0;
-	for (size_t i = 0; i < p_text._data.size() && j < _data.size(); i++) {
-		if (p_text._data[i] == _data[j]) {
+	for (size_t i = 0; i < p_text._text().size() && j < _text().size(); i++) {
+		if (p_text._text()[i] == _text()[j]) {
 			j++;
 		}
 	}
-	return j == _data.size();
+	return j == _text().size();
 }
 
 bool String::is_subsequence_ofn(const String &p_text) const {
@@ -1009,14 +1059,14 @@ String String::replace(const String &p_what, const String &p_forwhat) const {
 	std::u32string out;
 	size_t pos = 0;
 	while (true) {
-		size_t found = _data.find(p_what._data, pos);
+		size_t found = _text().find(p_what._text(), pos);
 		if (found == std::u32string::npos) {
-			out.append(_data, pos, std::u32string::npos);
+			out.append(_text(), pos, std::u32string::npos);
 			break;
 		}
-		out.append(_data, pos, found - pos);
-		out += p_forwhat._data;
-		pos = found + p_what._data.size();
+		out.append(_text(), pos, found - pos);
+		out += p_forwhat._text();
+		pos = found + p_what._text().size();
 	}
 	return String(out);
 }
@@ -1030,14 +1080,14 @@ String String::replacen(const String &p_what, const String &p_forwhat) const {
 	std::u32string out;
 	size_t pos = 0;
 	while (true) {
-		size_t found = lower._data.find(what._data, pos);
+		size_t found = lower._text().find(what._text(), pos);
 		if (found == std::u32string::npos) {
-			out += _data.substr(pos);
+			out += _text().substr(pos);
 			break;
 		}
-		out += _data.substr(pos, found - pos);
-		out += p_forwhat._data;
-		pos = found + what._data.size();
+		out += _text().substr(pos, found - pos);
+		out += p_forwhat._text();
+		pos = found + what._text().size();
 	}
 	return String(out);
 }
@@ -1045,13 +1095,13 @@ String String::replacen(const String &p_what, const String &p_forwhat) const {
 String String::repeat(int64_t p_count) const {
 	std::u32string out;
 	for (int64_t i = 0; i < p_count; i++) {
-		out += _data;
+		out += _text();
 	}
 	return String(out);
 }
 
 String String::reverse() const {
-	return String(std::u32string(_data.rbegin(), _data.rend()));
+	return String(std::u32string(_text().rbegin(), _text().rend()));
 }
 
 String String::insert(int64_t p_position, const String &p_what) const {
@@ -1061,8 +1111,8 @@ String String::insert(int64_t p_position, const String &p_what) const {
 	if (p_position > length()) {
 		p_position = length();
 	}
-	std::u32string out = _data;
-	out.insert(size_t(p_position), p_what._data);
+	std::u32string out = _text();
+	out.insert(size_t(p_position), p_what._text());
 	return String(out);
 }
 
@@ -1073,7 +1123,7 @@ String String::erase(int64_t p_position, int64_t p_chars) const {
 }
 
 String String::to_upper() const {
-	std::u32string out = _data;
+	std::u32string out = _text();
 	for (char32_t &c : out) {
 		c = internal::to_upper_char(c);
 	}
@@ -1081,7 +1131,7 @@ String String::to_upper() const {
 }
 
 String String::to_lower() const {
-	std::u32string out = _data;
+	std::u32string out = _text();
 	for (char32_t &c : out) {
 		c = internal::to_lower_char(c);
 	}
@@ -1095,7 +1145,7 @@ String String::capitalize() const {
 String String::to_camel_case() const {
 	String s = to_pascal_case();
 	if (!s.is_empty()) {
-		s._data[0] = internal::to_lower_char(s._data[0]);
+		s._text_w()[0] = internal::to_lower_char(s._text()[0]);
 	}
 	return s;
 }
@@ -1136,12 +1186,12 @@ String String::strip_edges(bool p_left, bool p_right) const {
 	int64_t beg = 0;
 	int64_t end = len;
 	if (p_left) {
-		while (beg < len && _data[beg] <= 32) {
+		while (beg < len && _text()[beg] <= 32) {
 			beg++;
 		}
 	}
 	if (p_right) {
-		while (end > beg && _data[end - 1] <= 32) {
+		while (end > beg && _text()[end - 1] <= 32) {
 			end--;
 		}
 	}
@@ -1150,7 +1200,7 @@ String String::strip_edges(bool p_left, bool p_right) const {
 
 String String::strip_escapes() const {
 	std::u32string out;
-	for (char32_t c : _data) {
+	for (char32_t c : _text()) {
 		if (c >= 32) {
 			out.push_back(c);
 		}
@@ -1160,18 +1210,18 @@ String String::strip_escapes() const {
 
 String String::lstrip(const String &p_chars) const {
 	size_t beg = 0;
-	while (beg < _data.size() && p_chars._data.find(_data[beg]) != std::u32string::npos) {
+	while (beg < _text().size() && p_chars._text().find(_text()[beg]) != std::u32string::npos) {
 		beg++;
 	}
-	return String(_data.substr(beg));
+	return String(_text().substr(beg));
 }
 
 String String::rstrip(const String &p_chars) const {
-	size_t end = _data.size();
-	while (end > 0 && p_chars._data.find(_data[end - 1]) != std::u32string::npos) {
+	size_t end = _text().size();
+	while (end > 0 && p_chars._text().find(_text()[end - 1]) != std::u32string::npos) {
 		end--;
 	}
-	return String(_data.substr(0, end));
+	return String(_text().substr(0, end));
 }
 
 String String::trim_prefix(const String &p_prefix) const {
@@ -1235,14 +1285,14 @@ String String::pad_zeros(int64_t p_digits) const {
 		return s;
 	}
 	int64_t begin = 0;
-	while (begin < end && !is_digit(s._data[begin])) {
+	while (begin < end && !is_digit(s._text()[begin])) {
 		begin++;
 	}
 	if (begin >= end) {
 		return s;
 	}
 	while (end - begin < p_digits) {
-		s._data.insert(size_t(begin), 1, U'0');
+		s._text_w().insert(size_t(begin), 1, U'0');
 		end++;
 	}
 	return s;
@@ -1251,9 +1301,9 @@ String String::pad_zeros(int64_t p_digits) const {
 String String::indent(const String &p_prefix) const {
 	std::u32string out;
 	bool line_start = true;
-	for (char32_t c : _data) {
+	for (char32_t c : _text()) {
 		if (line_start && c != U'\n') {
-			out += p_prefix._data;
+			out += p_prefix._text();
 		}
 		out.push_back(c);
 		line_start = c == U'\n';
@@ -1353,9 +1403,9 @@ String String::join(const PackedStringArray &p_parts) const {
 	std::u32string out;
 	for (int64_t i = 0; i < p_parts.size(); i++) {
 		if (i > 0) {
-			out += _data;
+			out += _text();
 		}
-		out += p_parts[i]._data;
+		out += p_parts[i]._text();
 	}
 	return String(out);
 }
@@ -1364,9 +1414,9 @@ String String::join(const PackedStringArray &p_parts) const {
 
 bool String::is_absolute_path() const {
 	if (length() > 1) {
-		return (_data[0] == U'/' || _data[0] == U'\\' || find(":/") != -1 || find(":\\") != -1);
+		return (_text()[0] == U'/' || _text()[0] == U'\\' || find(":/") != -1 || find(":\\") != -1);
 	} else if (length() == 1) {
-		return (_data[0] == U'/' || _data[0] == U'\\');
+		return (_text()[0] == U'/' || _text()[0] == U'\\');
 	}
 	return false;
 }
@@ -1453,7 +1503,7 @@ String String::path_join(const String &p_file) const {
 	if (is_empty()) {
 		return p_file;
 	}
-	if (_data.back() == U'/' || (!p_file.is_empty() && p_file._data[0] == U'/')) {
+	if (_text().back() == U'/' || (!p_file.is_empty() && p_file._text()[0] == U'/')) {
 		return *this + p_file;
 	}
 	return *this + String("/") + p_file;
@@ -1495,7 +1545,7 @@ String String::json_escape() const {
 
 String String::validate_node_name() const {
 	static const char32_t invalid[] = U".:@/\"%";
-	std::u32string out = _data;
+	std::u32string out = _text();
 	for (char32_t &c : out) {
 		if (std::u32string(invalid).find(c) != std::u32string::npos) {
 			c = U'_';
@@ -1506,7 +1556,7 @@ String String::validate_node_name() const {
 
 String String::validate_filename() const {
 	static const char32_t invalid[] = U":/\\?*\"|%<>";
-	std::u32string out = strip_edges()._data;
+	std::u32string out = strip_edges()._text();
 	for (char32_t &c : out) {
 		if (std::u32string(invalid).find(c) != std::u32string::npos) {
 			c = U'_';

@@ -247,3 +247,45 @@ TEST(ValuesStrings, SubstrJoinAndPadZeros) {
 		EXPECT_EQ(String(c.self).pad_zeros(c.digits), String(c.out)) << c.self << " " << c.digits;
 	}
 }
+
+// Copies share the code points until one of them writes; the other keeps its text, as in the engine.
+TEST(ValuesStrings, CopiesShareTheTextUntilOneWrites) {
+	struct WriteCase {
+		const char *name;
+		std::function<void(String &)> write;
+		const char *out;
+	} cases[] = {
+		{ "+= String", [](String &s) { s += String("!"); }, "añb€c!" },
+		{ "+= char", [](String &s) { s += U'!'; }, "añb€c!" },
+		{ "+= literal", [](String &s) { s += "!"; }, "añb€c!" },
+		{ "+= itself", [](String &s) { s += s; }, "añb€cañb€c" },
+		{ "ptrw", [](String &s) { s.ptrw()[0] = U'A'; }, "Añb€c" },
+		{ "operator[]", [](String &s) { s[0] = U'A'; }, "Añb€c" },
+		{ "resize", [](String &s) { s.resize(3); }, "añ" },
+		{ "parse_utf8", [](String &s) { s.parse_utf8("new"); }, "new" },
+		{ "assign", [](String &s) { s = "new"; }, "new" },
+	};
+	for (const WriteCase &c : cases) {
+		const String original = String::utf8("añb€c");
+		String copy = original;
+		EXPECT_EQ(copy.ptr(), original.ptr()) << c.name;
+		c.write(copy);
+		EXPECT_EQ(original, String::utf8("añb€c")) << c.name;
+		EXPECT_EQ(copy, String::utf8(c.out)) << c.name;
+		EXPECT_EQ(copy.length(), int64_t(std::u32string(copy.ptr()).size())) << c.name;
+	}
+
+	String moved = String("text");
+	const String taken = std::move(moved);
+	EXPECT_EQ(taken, String("text"));
+	EXPECT_TRUE(moved.is_empty()); // a moved-from String is empty and usable
+	moved += "again";
+	EXPECT_EQ(moved, String("again"));
+	EXPECT_EQ(taken, String("text"));
+
+	String alone = String("abc");
+	const char32_t *before = alone.ptr();
+	alone[0] = U'x';
+	EXPECT_EQ(alone.ptr(), before); // a String that shares with no other writes in place
+	EXPECT_EQ(String().ptr()[0], U'\0');
+}

@@ -43,9 +43,20 @@ class PackedVector2Array;
 class PackedVector3Array;
 class PackedColorArray;
 
-// Text as a sequence of Unicode code points (UTF-32), with the engine's String API.
+namespace internal {
+struct StringBuffer;
+} // namespace internal
+
+// Text as a sequence of Unicode code points (UTF-32), with the engine's String API. As in the engine,
+// copies share one buffer and a String copies it on its first write while it is shared.
 class String {
-	std::u32string _data;
+	// nullptr for the empty text.
+	internal::StringBuffer *_buffer = nullptr;
+
+	const std::u32string &_text() const;
+	// The code points for writing, no longer shared with any other String.
+	std::u32string &_text_w();
+	void _release();
 
 public:
 	String();
@@ -265,7 +276,7 @@ public:
 	String operator%(const PackedColorArray &p_other) const;
 
 	// Stand-in internals: direct access to the code points.
-	const std::u32string &_get_std() const { return _data; }
+	const std::u32string &_get_std() const { return _text(); }
 	explicit String(std::u32string p_data);
 };
 
