@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 namespace godot {
 
@@ -170,7 +171,7 @@ void Array::assign(const Array &p_array) {
 		} else if (!typed_accept(*_p, v, stored, "assign")) {
 			return;
 		}
-		items.push_back(stored);
+		items.push_back(std::move(stored));
 	}
 	_p->items = std::move(items);
 }
@@ -181,7 +182,7 @@ void Array::push_back(const Variant &p_value) {
 	if (!typed_accept(*_p, p_value, stored, "push_back")) {
 		return;
 	}
-	_p->items.push_back(stored);
+	_p->items.push_back(std::move(stored));
 }
 
 void Array::push_front(const Variant &p_value) {
@@ -242,7 +243,7 @@ int64_t Array::insert(int64_t p_position, const Variant &p_value) {
 	if (!typed_accept(*_p, p_value, stored, "insert")) {
 		return ERR_INVALID_PARAMETER;
 	}
-	_p->items.insert(_p->items.begin() + p_position, stored);
+	_p->items.insert(_p->items.begin() + p_position, std::move(stored));
 	return OK;
 }
 

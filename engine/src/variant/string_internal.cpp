@@ -780,6 +780,14 @@ String format_percent(const String &p_format, const Variant &p_values, bool *r_e
 	}
 	const std::u32string &f = p_format._get_std();
 	std::u32string out;
+	// Room for the texts that go in whole, so that a long one is copied once.
+	size_t text_size = f.size();
+	const Array &texts = values;
+	for (int64_t i = 0; i < texts.size(); i++) {
+		const String *text = texts[int(i)]._get_ptr<String>();
+		text_size += text != nullptr ? size_t(text->length()) : 0;
+	}
+	out.reserve(text_size);
 	bool in_format = false;
 	int64_t value_index = 0;
 	int min_chars = 0;

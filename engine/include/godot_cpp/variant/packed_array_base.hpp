@@ -51,9 +51,14 @@ public:
 	}
 	bool append(const T &p_value) { return push_back(p_value); }
 	void append_array(const Derived &p_array) {
+		if (p_array._p == _p) {
+			std::vector<T> copy = p_array._r();
+			_w().insert(_w().end(), copy.begin(), copy.end());
+			return;
+		}
 		const std::vector<T> &o = p_array._r();
-		std::vector<T> copy = o;
-		_w().insert(_w().end(), copy.begin(), copy.end());
+		std::vector<T> &w = _w();
+		w.insert(w.end(), o.begin(), o.end());
 	}
 	void remove_at(int64_t p_index) {
 		ERR_FAIL_INDEX(p_index, size());
