@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #endif
 
@@ -140,14 +141,14 @@ bool QUORLFolderEntries::read_from_system(std::u32string_view p_absolute_path) {
 #elif defined(__linux__)
 bool QUORLFolderEntries::read_from_system(std::u32string_view p_absolute_path) {
 	const std::string path = to_system_path(p_absolute_path);
-	struct stat status = {};
-	// Entering a folder takes the right to search it, as the engine's change of folder does.
-	if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || access(path.c_str(), X_OK) != 0) {
+	// Entering a folder takes the right to search it, as the engine's change of folder does; a folder that can be
+	// entered but not read has no entries.
+	if (access(path.c_str(), X_OK) != 0) {
 		return false;
 	}
 	DIR *dir = opendir(path.c_str());
 	if (dir == nullptr) {
-		return true;
+		return errno != ENOTDIR && errno != ENOENT;
 	}
 	const std::string folder = !path.empty() && path.back() == '/' ? path : path + '/';
 	for (const dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {

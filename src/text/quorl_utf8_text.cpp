@@ -56,7 +56,7 @@ bool is_utf8_text(const PackedByteArray &p_bytes) {
 	return true;
 }
 
-bool append_utf8(std::string &r_bytes, char32_t p_character) {
+bool append_utf8_sequence(std::string &r_bytes, char32_t p_character) {
 	const uint32_t code = p_character;
 	if (code < 0x80) {
 		r_bytes += char(code);
