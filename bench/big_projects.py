@@ -18,7 +18,7 @@ from bench_editor import median
 
 def lane(editor, library, real, calls):
     floor, results = files_bench.measure(editor, library, real, calls)
-    scene = scene_bench.measure(editor, library, real, max(3, calls // 2 + 1))
+    scene = scene_bench.measure(editor, library, real, calls)
     return {"walk": floor, "files": results, "scene": {key: median(values) for key, values in scene.items()}}
 
 
@@ -32,7 +32,8 @@ def main():
     parser.add_argument("--standin-library", required=True)
     parser.add_argument("--real", required=True)
     parser.add_argument("--real-library", required=True)
-    parser.add_argument("--calls", type=int, default=5)
+    # A save's own time varies by a tenth from call to call: fewer calls let the ratio of two medians wander.
+    parser.add_argument("--calls", type=int, default=9)
     options = parser.parse_args()
     lanes = [lane(options.standin, options.standin_library, False, options.calls),
              lane(options.real, options.real_library, True, options.calls)]
