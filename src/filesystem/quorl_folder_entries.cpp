@@ -1,13 +1,12 @@
 #include "filesystem/quorl_folder_entries.h"
 
 #include "filesystem/quorl_real_path.h"
+#include "text/quorl_code_points.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/variant/char_string.hpp>
 #include <godot_cpp/variant/string.hpp>
-
-#include <algorithm>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -32,15 +31,6 @@ namespace godot {
 
 namespace {
 
-template <typename Unit>
-bool is_ascii(const Unit *p_units, size_t p_length) {
-	return std::all_of(p_units, p_units + p_length, [](Unit p_unit) { return uint32_t(p_unit) < 0x80; });
-}
-
-String to_string(std::u32string_view p_text) {
-	return String(std::u32string(p_text).c_str());
-}
-
 #ifdef _WIN32
 // Appends a name's characters as the engine decodes the system's UTF-16 names.
 void append_decoded_name(std::u32string &r_names, const wchar_t *p_name) {
@@ -58,15 +48,10 @@ std::wstring to_system_path(std::u32string_view p_path) {
 	if (is_ascii(p_path.data(), p_path.size())) {
 		return std::wstring(p_path.begin(), p_path.end());
 	}
-	const Char16String wide = to_string(p_path).utf16();
+	const Char16String wide = string_from_code_points(p_path).utf16();
 	return std::wstring(reinterpret_cast<const wchar_t *>(wide.get_data()), size_t(wide.length()));
 }
 
-bool is_link_to_elsewhere(const WIN32_FIND_DATAW &p_found) {
-	// Other reparse points (files kept in the cloud, deduplicated files) are the place itself.
-	return (p_found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-			(p_found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || p_found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
-}
 #elif defined(__linux__)
 // Appends a name's characters as the engine decodes the system's UTF-8 names.
 void append_decoded_name(std::u32string &r_names, const char *p_name) {
@@ -84,7 +69,7 @@ std::string to_system_path(std::u32string_view p_path) {
 	if (is_ascii(p_path.data(), p_path.size())) {
 		return std::string(p_path.begin(), p_path.end());
 	}
-	return std::string(to_string(p_path).utf8().get_data());
+	return std::string(string_from_code_points(p_path).utf8().get_data());
 }
 #endif
 
@@ -133,7 +118,7 @@ bool QUORLFolderEntries::read_from_system(std::u32string_view p_absolute_path) {
 			break;
 		}
 		const bool is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-		add_entry(name_start, (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0, is_folder, is_folder && is_link_to_elsewhere(found));
+		add_entry(name_start, (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0, is_folder, is_folder && is_link_entry(found.dwFileAttributes, found.dwReserved0));
 	} while (FindNextFileW(handle, &found) != 0);
 	FindClose(handle);
 	return true;
@@ -161,11 +146,11 @@ bool QUORLFolderEntries::read_from_system(std::u32string_view p_absolute_path) {
 		bool is_folder_link = false;
 		if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
 			// What the entry leads to, looked up by its decoded name as the engine does.
-			const std::string entry_path = folder + to_system_path(std::u32string_view(names).substr(name_start));
+			const std::u32string_view name = std::u32string_view(names).substr(name_start);
+			const std::string entry_path = folder + to_system_path(name);
 			struct stat target = {};
 			is_folder = stat(entry_path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
-			struct stat own = {};
-			is_folder_link = is_folder && lstat(entry_path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+			is_folder_link = is_folder && (entry->d_type == DT_LNK || is_link(string_from_code_points(p_absolute_path).path_join(string_from_code_points(name))));
 		}
 		add_entry(name_start, names[name_start] == U'.', is_folder, is_folder_link);
 	}
@@ -180,7 +165,7 @@ bool QUORLFolderEntries::read_from_system(std::u32string_view p_absolute_path) {
 
 bool QUORLFolderEntries::read_through_engine(std::u32string_view p_absolute_path) {
 	clear();
-	const String path = to_string(p_absolute_path);
+	const String path = string_from_code_points(p_absolute_path);
 	Ref<DirAccess> dir = DirAccess::open(path);
 	if (dir.is_null()) {
 		return false;

@@ -105,13 +105,18 @@ bool is_link(const String &p_absolute_path) {
 		return false;
 	}
 	FindClose(handle);
-	// Other reparse points (files kept in the cloud, deduplicated files) are the place itself.
-	return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-			(found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+	return is_link_entry(found.dwFileAttributes, found.dwReserved0);
 #else
 	struct stat status = {};
 	return lstat(p_absolute_path.utf8().get_data(), &status) == 0 && S_ISLNK(status.st_mode);
 #endif
 }
+
+#ifdef _WIN32
+bool is_link_entry(uint32_t p_attributes, uint32_t p_reparse_tag) {
+	// Other reparse points (files kept in the cloud, deduplicated files) are the place itself.
+	return (p_attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (p_reparse_tag == IO_REPARSE_TAG_SYMLINK || p_reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+#endif
 
 } // namespace godot

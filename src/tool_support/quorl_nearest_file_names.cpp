@@ -1,5 +1,6 @@
 #include "tool_support/quorl_nearest_file_names.h"
 
+#include "text/quorl_code_points.h"
 #include "tool_support/quorl_project_file_walk.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void QUORLNearestFileNames::offer(std::u32string_view p_folder_path, std::u32str
 	}
 	const int32_t distance = osa_distance(query, name, base_length, limit, distance_table);
 	if (distance <= limit) {
-		by_distance[distance].push_back(String(join_project_path(p_folder_path, p_name).c_str()));
+		by_distance[distance].push_back(string_from_code_points(join_project_path(p_folder_path, p_name)));
 	}
 }
 

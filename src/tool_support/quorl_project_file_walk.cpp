@@ -1,5 +1,6 @@
 #include "tool_support/quorl_project_file_walk.h"
 
+#include "text/quorl_code_points.h"
 #include "tool_support/quorl_project_paths.h"
 #include "tool_support/quorl_tool_parameter.h"
 
@@ -70,19 +71,6 @@ bool list_has(const char *const *p_list, std::u32string_view p_extension) {
 	return false;
 }
 
-bool is_ascii(std::u32string_view p_text) {
-	for (char32_t c : p_text) {
-		if (c >= 0x80) {
-			return false;
-		}
-	}
-	return true;
-}
-
-std::u32string to_text(const String &p_string) {
-	return std::u32string(p_string.ptr(), size_t(p_string.length()));
-}
-
 const FileCategory *find_category(const String &p_name) {
 	for (const FileCategory &category : FILE_CATEGORIES) {
 		if (p_name == category.name) {
@@ -126,7 +114,7 @@ Ref<QUORLToolCallResult> QUORLProjectFileFilter::read_arguments(const Dictionary
 		if (is_invalid_project_path(directory)) {
 			return make_error_result(vformat(p_invalid_directory_text, directory));
 		}
-		excluded.push_back(to_text(directory.simplify_path()));
+		excluded.push_back(to_code_points(directory.simplify_path()));
 	}
 	const FileCategory *found = find_category(category);
 	if (found == nullptr) {
@@ -169,7 +157,7 @@ bool QUORLProjectFileFilter::lists_file(std::u32string_view p_name, bool p_any_c
 	}
 	char32_t lowered[LONGEST_LISTED_EXTENSION + 1] = {};
 	String engine_lowered;
-	if (p_any_case && is_ascii(extension)) {
+	if (p_any_case && is_ascii(extension.data(), extension.size())) {
 		for (size_t i = 0; i < extension.size(); i++) {
 			const char32_t c = extension[i];
 			lowered[i] = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
@@ -227,7 +215,7 @@ QUORLSortedFolderNames::QUORLSortedFolderNames(const QUORLFolderListing &p_listi
 }
 
 QUORLProjectFolderReader::QUORLProjectFolderReader() :
-		project_folder(to_text(ProjectSettings::get_singleton()->globalize_path(String(QUORLProjectFileFilter::PROJECT_ROOT)))) {
+		project_folder(to_code_points(ProjectSettings::get_singleton()->globalize_path(String(QUORLProjectFileFilter::PROJECT_ROOT)))) {
 	while (project_folder.size() > 1 && project_folder.back() == U'/') {
 		project_folder.pop_back();
 	}

@@ -1,5 +1,6 @@
 #include "tools/quorl_tool_get_filesystem_tree.h"
 
+#include "text/quorl_code_points.h"
 #include "tool_support/quorl_project_file_walk.h"
 #include "tool_support/quorl_text_tree.h"
 
@@ -77,7 +78,7 @@ Ref<QUORLToolCallResult> QUORLToolGetFilesystemTree::execute(const Dictionary &p
 	std::u32string text;
 	QUORLProjectFolderReader reader;
 	append_directory_tree(QUORLProjectFileFilter::PROJECT_ROOT, filter, reader, indent, text);
-	return make_success_result(String(text.c_str()));
+	return make_success_result(string_from_code_points(text));
 }
 
 void QUORLToolGetFilesystemTree::append_directory_tree(std::u32string_view p_path, const QUORLProjectFileFilter &p_filter, QUORLProjectFolderReader &r_reader,

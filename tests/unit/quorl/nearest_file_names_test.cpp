@@ -1,3 +1,4 @@
+#include "text/quorl_code_points.h"
 #include "tool_support/quorl_nearest_file_names.h"
 
 #include <godot_cpp/variant/variant.hpp>
@@ -13,10 +14,6 @@ int32_t distance(const char32_t *p_a, const char32_t *p_b, int32_t p_limit) {
 	std::vector<int32_t> table;
 	const std::u32string b(p_b);
 	return QUORLNearestFileNames::osa_distance(std::u32string(p_a), b.data(), int64_t(b.size()), p_limit, table);
-}
-
-std::u32string text_of(const String &p_string) {
-	return std::u32string(p_string.ptr(), size_t(p_string.length()));
 }
 
 } // namespace
@@ -55,7 +52,7 @@ TEST(NearestFileNames, KeepsTheTenNearestInTheOrderOffered) {
 	QUORLNearestFileNames nearest("item");
 	// Twelve at distance 1, then one exact name, one at distance 2 and names beyond the limit.
 	for (int i = 0; i < 12; i++) {
-		nearest.offer(U"res://a", text_of(vformat("ite%d.gd", i)));
+		nearest.offer(U"res://a", to_code_points(vformat("ite%d.gd", i)));
 	}
 	nearest.offer(U"res://b/", U"item.tscn");
 	nearest.offer(U"res://b", U"it.gd");
