@@ -177,9 +177,16 @@ void QUORLHTTPServer::_process(double) {
 		return;
 	}
 	processing = true;
+	advance_service_clock();
 	accept_connections();
 	process_clients();
 	processing = false;
+}
+
+void QUORLHTTPServer::advance_service_clock() {
+	const uint64_t now = now_msec();
+	service_msec += std::min(now - last_pass_msec, MAX_PASS_GAP_MSEC);
+	last_pass_msec = now;
 }
 
 void QUORLHTTPServer::accept_connections() {
@@ -191,7 +198,7 @@ void QUORLHTTPServer::accept_connections() {
 		}
 		std::shared_ptr<ClientInfo> client = std::make_shared<ClientInfo>();
 		client->peer = peer;
-		client->accepted_msec = now_msec();
+		client->accepted_msec = service_msec;
 		client->received_msec = client->accepted_msec;
 		const int64_t client_id = next_client_id;
 		next_client_id++;
@@ -223,13 +230,12 @@ void QUORLHTTPServer::process_clients() {
 		if (client->peer.is_valid()) {
 			client->peer->poll();
 		}
-		const uint64_t now = now_msec();
 		if (client->peer.is_valid() && client->peer->get_status() == StreamPeerTCP::STATUS_CONNECTED) {
-			receive(entry.first, client, now);
+			receive(entry.first, client, service_msec);
 		}
 		bool done = client->peer.is_null() || client->peer->get_status() != StreamPeerTCP::STATUS_CONNECTED;
 		if (!done && client->closed) {
-			done = flush_reply(client) || is_reply_overdue(entry.first, client, now);
+			done = flush_reply(client) || is_reply_overdue(entry.first, client, service_msec);
 		}
 		if (done) {
 			dropped.push_back(entry.first);
@@ -300,8 +306,7 @@ bool QUORLHTTPServer::flush_reply(const std::shared_ptr<ClientInfo> &p_client) {
 }
 
 bool QUORLHTTPServer::is_reply_overdue(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client, uint64_t p_now) {
-	// The reply may have been made after p_now was read, in this same pass.
-	if (p_now <= p_client->replied_msec || p_now - p_client->replied_msec <= REPLY_DEADLINE_MSEC) {
+	if (p_now - p_client->replied_msec <= REPLY_DEADLINE_MSEC) {
 		return false;
 	}
 	report_dropped_client(vformat(REPLY_NOT_READ_TEXT, p_client_id, p_client->outgoing_sent, p_client->outgoing.size(), int64_t(REPLY_DEADLINE_MSEC / 1000)));
@@ -525,7 +530,7 @@ void QUORLHTTPServer::send_and_close(int64_t p_client_id, const PackedByteArray 
 	client->pending = PackedByteArray();
 	client->outgoing = p_response;
 	client->outgoing_sent = 0;
-	client->replied_msec = now_msec();
+	client->replied_msec = service_msec;
 	// What the socket does not take now is written by the next frames.
 	if (flush_reply(client)) {
 		client->peer->disconnect_from_host();

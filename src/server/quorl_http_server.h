@@ -43,6 +43,10 @@ public:
 	static constexpr uint64_t REQUEST_TOTAL_MSEC = 10000;
 	// A client that has not taken its whole reply within this time is dropped.
 	static constexpr uint64_t REPLY_DEADLINE_MSEC = 10000;
+	// The deadlines run on the service clock, which counts the time between two passes over the clients
+	// up to this much: a longer gap is the editor's own time (a long call, a slow frame), in which no
+	// client could send or read.
+	static constexpr uint64_t MAX_PASS_GAP_MSEC = 250;
 
 	struct ClientInfo {
 		Ref<StreamPeerTCP> peer;
@@ -55,9 +59,10 @@ public:
 		bool continue_sent = false;
 		// Whether a request reached the handler, which may reply in a later frame.
 		bool dispatched = false;
+		// Times on the service clock.
 		uint64_t accepted_msec = 0;
 		uint64_t received_msec = 0;
-		// The reply and how much of it the socket has taken.
+		// The reply, how much of it the socket has taken, and when it was made (on the service clock).
 		PackedByteArray outgoing;
 		int64_t outgoing_sent = 0;
 		uint64_t replied_msec = 0;
@@ -71,11 +76,15 @@ protected:
 	int32_t port = DEFAULT_PORT;
 	// Set while the clients are being served; see _process.
 	bool processing = false;
+	// The service clock, and the time (engine ticks) of the pass that last advanced it.
+	uint64_t service_msec = 0;
+	uint64_t last_pass_msec = 0;
 
 	static void _bind_methods() {}
 
 	bool at_capacity_reported = false;
 
+	void advance_service_clock();
 	void accept_connections();
 	void process_clients();
 	void receive(int64_t p_client_id, const std::shared_ptr<ClientInfo> &p_client, uint64_t p_now);

@@ -7,9 +7,16 @@ import threading
 import unittest
 
 from quorl_e2e import (PORT, STDERR_HELD_BACK, QuorlTestCase, Response, http_request, plugin_version, read_until_closed,
-                       send_raw)
+                       send_raw, tool_call_request)
 
 VERSION = plugin_version()
+# Holds the editor for longer than the request and reply deadlines (10 s each).
+BUSY_SCRIPT = """func run():
+	var end = Time.get_ticks_msec() + 11000
+	while Time.get_ticks_msec() < end:
+		pass
+	return "rested"
+"""
 
 
 class HTTPServerTest(QuorlTestCase):
@@ -166,6 +173,62 @@ class HTTPServerTest(QuorlTestCase):
         log = self.project.read_log()
         self.assertEqual(log.count("Health check"), 16)
         self.assertEqual(log.count("Tool list requested"), 16)
+
+    def test_a_long_call_leaves_prompt_clients_whole(self):
+        """While one call holds the editor longer than the request and reply deadlines, a client that reads
+        its reply, or sends its request, as fast as the editor lets it is served whole: the deadlines count
+        the client's time, not the editor's."""
+        host = self.start_server()
+        self.project.write("main.tscn", self.project.read("main.tscn") + ";" + "x" * (16 << 20) + "\n")
+        # A reply larger than the sockets' buffers (a small receive buffer keeps them small), begun before
+        # the editor gets busy.
+        reader = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.addCleanup(reader.close)
+        reader.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        reader.connect(("127.0.0.1", PORT))
+        reader.sendall(tool_call_request("get_scene_file_content"))
+        reader.settimeout(60)
+        self.assertTrue(reader.recv(1, socket.MSG_PEEK))
+        # Connected before the editor gets busy, it sends its whole request, larger than the buffers, once it is.
+        sender = socket.create_connection(("127.0.0.1", PORT), timeout=60)
+        self.addCleanup(sender.close)
+        busy = socket.create_connection(("127.0.0.1", PORT), timeout=60)
+        self.addCleanup(busy.close)
+        busy.sendall(tool_call_request("execute_editor_script", {"code": BUSY_SCRIPT}))
+        host.wait_for_log("Running tool execute_editor_script")
+
+        description = "d" * (3 << 20)
+        edit = tool_call_request("update_property", {
+            "node_path": ".", "property_path": "editor_description", "value": '"%s"' % description})
+        send_errors = []
+
+        def send_edit():
+            try:
+                sender.sendall(edit)
+            except OSError as error:
+                send_errors.append(error)
+
+        sending = threading.Thread(target=send_edit)
+        sending.start()
+        self.addCleanup(sending.join, 60)
+        reply = Response(read_until_closed(reader, 60))
+        sending.join(60)
+        edited = Response(read_until_closed(sender, 60))
+        rested = Response(read_until_closed(busy, 60))
+
+        self.assertEqual(rested.json()["content"], "Result: rested")
+        log = self.project.read_log()
+        with self.subTest("the reply read meanwhile"):
+            self.assertEqual(reply.status, 200)
+            self.assertEqual(len(reply.body), int(reply.headers["content-length"]))
+            self.assertTrue(reply.json()["content"].endswith("x" * 1000 + "\n"))
+            self.assertNotIn("dropped", log)
+        with self.subTest("the request sent meanwhile"):
+            self.assertEqual(send_errors, [])
+            self.assertEqual(edited.status, 200, edited)
+            self.assertIs(edited.json()["isError"], False, edited.json()["content"][:300])
+            self.assertIn('editor_description = "%s"' % description, self.project.read("main.tscn"))
+            self.assertNotIn("Request refused", log)
 
 
 if __name__ == "__main__":
