@@ -4,6 +4,7 @@ concurrency and the log lines."""
 import json
 import socket
 import threading
+import time
 import unittest
 
 from quorl_e2e import (PORT, STDERR_HELD_BACK, QuorlTestCase, Response, http_request, plugin_version, read_until_closed,
@@ -17,6 +18,23 @@ BUSY_SCRIPT = """func run():
 		pass
 	return "rested"
 """
+
+
+def read_paced(sock):
+    """Reads until the server closes the connection as a client that handles each piece before it reads
+    the next: 64 KiB at a time, about a millisecond apart (some 50 MB/s)."""
+    sock.settimeout(60)
+    received = bytearray()
+    try:
+        while True:
+            piece = sock.recv(65536)
+            if not piece:
+                break
+            received += piece
+            time.sleep(0.001)
+    except ConnectionResetError:
+        pass
+    return bytes(received)
 
 
 class HTTPServerTest(QuorlTestCase):
@@ -211,7 +229,7 @@ class HTTPServerTest(QuorlTestCase):
         sending = threading.Thread(target=send_edit)
         sending.start()
         self.addCleanup(sending.join, 60)
-        reply = Response(read_until_closed(reader, 60))
+        reply = Response(read_paced(reader))
         sending.join(60)
         edited = Response(read_until_closed(sender, 60))
         rested = Response(read_until_closed(busy, 60))
