@@ -58,7 +58,9 @@ bool GDScriptAnalyzer::analyze(const GDScriptClass &p_script) {
 
 bool GDScriptAnalyzer::is_base_member(const StringName &p_name) const {
 	StringName base = script->extends_class.is_empty() ? StringName("RefCounted") : StringName(script->extends_class);
-	return ClassRegistry::find_property(base, p_name) != nullptr || ClassRegistry::find_method(base, p_name) != nullptr;
+	Variant ignored;
+	return ClassRegistry::find_property(base, p_name) != nullptr || ClassRegistry::find_method(base, p_name) != nullptr ||
+			ClassRegistry::find_signal(base, p_name) != nullptr || GDScriptBuiltins::class_constant(base, p_name, ignored);
 }
 
 bool GDScriptAnalyzer::is_declared(const StringName &p_name) const {
@@ -138,6 +140,9 @@ bool GDScriptAnalyzer::analyze_statement(const GDScriptStmt &p_statement) {
 	if (p_statement.target && !analyze_expression(*p_statement.target)) {
 		return false;
 	}
+	if (p_statement.kind == GDScriptStmt::EXPRESSION) {
+		coroutine_call_allowed = p_statement.expr.get();
+	}
 	if (p_statement.expr && !analyze_expression(*p_statement.expr)) {
 		return false;
 	}
@@ -181,11 +186,23 @@ bool GDScriptAnalyzer::analyze_expression(const GDScriptExpr &p_expr) {
 	if (p_expr.kind == GDScriptExpr::IDENTIFIER && check_names && !is_declared(p_expr.name)) {
 		return fail(vformat("Identifier \"%s\" not declared in the current scope.", String(p_expr.name)), p_expr.line);
 	}
+	if (p_expr.kind == GDScriptExpr::AWAIT) {
+		coroutine_call_allowed = p_expr.args[0].get();
+		return analyze_expression(*p_expr.args[0]);
+	}
 	size_t first = 0;
 	if (p_expr.kind == GDScriptExpr::CALL && p_expr.args[0]->kind == GDScriptExpr::IDENTIFIER) {
 		const StringName &name = p_expr.args[0]->name;
 		if (check_names && !is_callable(name)) {
 			return fail(vformat("Function \"%s()\" not found in base self.", String(name)), p_expr.line);
+		}
+		const GDScriptFunction *function = script->find_function(name);
+		bool in_scope = false;
+		for (const std::set<StringName> &scope : scopes) {
+			in_scope = in_scope || scope.count(name);
+		}
+		if (function != nullptr && function->is_coroutine && !in_scope && coroutine_call_allowed != &p_expr) {
+			return fail(vformat("Function \"%s()\" is a coroutine, so it must be called with \"await\".", String(name)), p_expr.line);
 		}
 		first = 1;
 	}

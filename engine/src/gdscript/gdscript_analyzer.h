@@ -20,6 +20,8 @@ private:
 	const GDScriptClass *script = nullptr;
 	std::vector<std::set<StringName>> scopes;
 	bool check_names = true;
+	// The call whose value may be a coroutine's: one that a statement makes alone, or one awaited.
+	const GDScriptExpr *coroutine_call_allowed = nullptr;
 	String error;
 	int error_line = 0;
 

@@ -36,6 +36,7 @@ struct GDScriptExpr {
 		IS, // args[0] is name
 		AS, // args[0] as name
 		LAMBDA, // function
+		AWAIT, // await args[0]
 		// Patterns of a match statement; any other expression is a value to compare with.
 		PATTERN_WILDCARD, // _
 		PATTERN_BIND, // var name
@@ -91,6 +92,8 @@ struct GDScriptFunction {
 	StringName name;
 	int line = 0;
 	bool is_static = false;
+	// Its body awaits: a call runs on a stack of its own and may return before the body ends.
+	bool is_coroutine = false;
 	String return_type;
 	std::vector<GDScriptParameter> parameters;
 	GDScriptBlock body;

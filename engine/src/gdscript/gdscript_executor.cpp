@@ -5,12 +5,14 @@
 #include <godot_cpp/core/object.hpp>
 #include <godot_cpp/variant/callable.hpp>
 #include <godot_cpp/variant/node_path.hpp>
+#include <godot_cpp/variant/signal.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
 #include <godot_cpp/core/error_macros.hpp>
 
 #include "core/class_registry.h"
 #include "gdscript/gdscript_builtins.h"
+#include "gdscript/gdscript_function_state.h"
 #include "gdscript/gdscript_lambda.h"
 #include "variant/variant_call.h"
 #include "variant/variant_ops.h"
@@ -513,6 +515,8 @@ bool GDScriptExecutor::evaluate(const GDScriptExpr &p_expr, Variant &r_value) {
 			return evaluate_as(p_expr, r_value);
 		case GDScriptExpr::LAMBDA:
 			return evaluate_lambda(p_expr, r_value);
+		case GDScriptExpr::AWAIT:
+			return evaluate_await(p_expr, r_value);
 		case GDScriptExpr::PATTERN_WILDCARD:
 		case GDScriptExpr::PATTERN_BIND:
 		case GDScriptExpr::PATTERN_ARRAY:
@@ -545,6 +549,14 @@ bool GDScriptExecutor::evaluate_identifier(const GDScriptExpr &p_expr, Variant &
 	}
 	if (self != nullptr && object_has_property(self, name)) {
 		r_value = self->get(name);
+		return true;
+	}
+	if (self != nullptr && self->has_signal(name)) {
+		r_value = Signal(self, name);
+		return true;
+	}
+	// The constants of the class the script extends and its ancestors (CONNECT_ONE_SHOT, NOTIFICATION_READY).
+	if (GDScriptBuiltins::class_constant(script.extends_class.is_empty() ? StringName("RefCounted") : StringName(script.extends_class), name, r_value)) {
 		return true;
 	}
 	if (GDScriptBuiltins::global(name, r_value)) {
@@ -805,6 +817,10 @@ bool GDScriptExecutor::get_attribute(const Variant &p_base, const StringName &p_
 			r_value = Callable(object, p_name);
 			return true;
 		}
+		if (object->has_signal(p_name)) {
+			r_value = Signal(object, p_name);
+			return true;
+		}
 		return fail(vformat("Invalid get index '%s' (on base: '%s').", String(p_name), base_name(p_base)));
 	}
 	if (variant_get_member(p_base, p_name, r_value)) {
@@ -903,6 +919,21 @@ bool GDScriptExecutor::evaluate_as(const GDScriptExpr &p_expr, Variant &r_value)
 }
 
 // A lambda captures the values that the local variables in scope hold now.
+bool GDScriptExecutor::evaluate_await(const GDScriptExpr &p_expr, Variant &r_value) {
+	Variant awaited;
+	if (!evaluate(*p_expr.args[0], awaited)) {
+		return false;
+	}
+	line = p_expr.line;
+	String message;
+	if (!GDScriptFunctionState::await(awaited, r_value, message)) {
+		// An abandoned call ends without a report: the message only stops the run.
+		return fail(message.is_empty() ? String("The call was abandoned while it awaited.") : message);
+	}
+	line = p_expr.line;
+	return true;
+}
+
 bool GDScriptExecutor::evaluate_lambda(const GDScriptExpr &p_expr, Variant &r_value) {
 	if (state == nullptr) {
 		return fail("A lambda can only be made inside a function of a script instance.");

@@ -91,6 +91,7 @@ private:
 	bool evaluate_is(const GDScriptExpr &p_expr, Variant &r_value);
 	bool evaluate_as(const GDScriptExpr &p_expr, Variant &r_value);
 	bool evaluate_lambda(const GDScriptExpr &p_expr, Variant &r_value);
+	bool evaluate_await(const GDScriptExpr &p_expr, Variant &r_value);
 
 	bool assign(const GDScriptExpr &p_target, const Variant &p_value);
 	bool assign_identifier(const StringName &p_name, const Variant &p_value);

@@ -4,6 +4,7 @@
 #include <godot_cpp/core/object.hpp>
 
 #include "gdscript/gdscript_executor.h"
+#include "gdscript/gdscript_function_state.h"
 #include "gdscript/gdscript_runtime.h"
 
 #include <functional>
@@ -71,6 +72,10 @@ void GDScriptLambda::call(const Variant **p_arguments, int p_argcount, Variant &
 	}
 	r_call_error.error = GDEXTENSION_CALL_OK;
 	GDScriptInstanceState *state = self != nullptr ? GDScriptRuntime::get_instance(self) : nullptr;
+	if (function->is_coroutine) {
+		r_return_value = GDScriptFunctionState::call(self, state, script, *function, p_arguments, p_argcount, &captures);
+		return;
+	}
 	GDScriptExecutor executor(self, *script, state);
 	r_return_value = executor.run_lambda(*function, captures, p_arguments, p_argcount);
 	if (executor.has_error()) {

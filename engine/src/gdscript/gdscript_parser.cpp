@@ -356,13 +356,11 @@ bool GDScriptParser::parse_function(bool p_static) {
 	if (script->find_function(function->name) != nullptr) {
 		return fail(vformat("Function \"%s\" has the same name as a previously declared function.", String(function->name)));
 	}
-	if (!parse_parameters(*function)) {
-		return false;
-	}
-	if (match_op("->") && !parse_type(function->return_type)) {
-		return false;
-	}
-	if (!parse_block(function->body, "function declaration")) {
+	functions.push_back(function.get());
+	bool parsed = parse_parameters(*function) && (!match_op("->") || parse_type(function->return_type)) &&
+			parse_block(function->body, "function declaration");
+	functions.pop_back();
+	if (!parsed) {
 		return false;
 	}
 	StringName name = function->name;
@@ -991,7 +989,7 @@ GDScriptParser::ExprPtr GDScriptParser::parse_unary() {
 }
 
 GDScriptParser::ExprPtr GDScriptParser::parse_is() {
-	ExprPtr left = parse_postfix();
+	ExprPtr left = parse_await();
 	while (left && at_keyword("is")) {
 		int line = advance().line;
 		bool negated = match_keyword("not");
@@ -1010,6 +1008,26 @@ GDScriptParser::ExprPtr GDScriptParser::parse_is() {
 		}
 	}
 	return left;
+}
+
+// "await" binds tighter than "is" and the operators, looser than calls, attributes and subscripts.
+GDScriptParser::ExprPtr GDScriptParser::parse_await() {
+	if (!at_keyword("await")) {
+		return parse_postfix();
+	}
+	GDScriptToken token = advance();
+	if (functions.empty()) {
+		fail("\"await\" can only be used inside a function.");
+		return nullptr;
+	}
+	functions.back()->is_coroutine = true;
+	auto expr = make_expr(GDScriptExpr::AWAIT, token.line);
+	expr->args.push_back(parse_await());
+	if (!expr->args.back()) {
+		fail("Expected signal or coroutine after \"await\".");
+		return nullptr;
+	}
+	return expr;
 }
 
 GDScriptParser::ExprPtr GDScriptParser::parse_postfix() {
@@ -1105,7 +1123,7 @@ GDScriptParser::ExprPtr GDScriptParser::parse_primary() {
 			if (token.text == "func") {
 				return parse_lambda();
 			}
-			if (token.text == "await" || token.text == "super") {
+			if (token.text == "super") {
 				fail(vformat("\"%s\" is not supported.", token.text));
 			}
 			return nullptr;
@@ -1142,26 +1160,36 @@ GDScriptParser::ExprPtr GDScriptParser::parse_lambda() {
 	auto function = std::make_shared<GDScriptFunction>();
 	function->line = expr->line;
 	function->name = current().type == GDScriptToken::IDENTIFIER ? StringName(advance().text) : StringName("<anonymous lambda>");
-	if (!parse_parameters(*function) || (match_op("->") && !parse_type(function->return_type))) {
+	functions.push_back(function.get());
+	bool parsed = parse_lambda_body(*function);
+	functions.pop_back();
+	if (!parsed) {
 		return nullptr;
-	}
-	if (at_op(":") && next().type == GDScriptToken::NEWLINE) {
-		if (!parse_block(function->body, "lambda declaration")) {
-			return nullptr;
-		}
-		lambda_block_closed = true;
-	} else {
-		if (!expect_op(":", "Expected \":\" after lambda declaration.")) {
-			return nullptr;
-		}
-		do {
-			if (!parse_simple_statement(function->body)) {
-				return nullptr;
-			}
-		} while (match_op(";") && !at_op(")") && !at_end_of_statement());
 	}
 	expr->function = function;
 	return expr;
+}
+
+bool GDScriptParser::parse_lambda_body(GDScriptFunction &r_function) {
+	if (!parse_parameters(r_function) || (match_op("->") && !parse_type(r_function.return_type))) {
+		return false;
+	}
+	if (at_op(":") && next().type == GDScriptToken::NEWLINE) {
+		if (!parse_block(r_function.body, "lambda declaration")) {
+			return false;
+		}
+		lambda_block_closed = true;
+		return true;
+	}
+	if (!expect_op(":", "Expected \":\" after lambda declaration.")) {
+		return false;
+	}
+	do {
+		if (!parse_simple_statement(r_function.body)) {
+			return false;
+		}
+	} while (match_op(";") && !at_op(")") && !at_end_of_statement());
+	return true;
 }
 
 GDScriptParser::ExprPtr GDScriptParser::parse_array(int p_line) {

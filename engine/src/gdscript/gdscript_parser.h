@@ -26,6 +26,8 @@ private:
 	GDScriptClass *script = nullptr;
 	// A lambda whose body was an indented block has already ended its statement.
 	bool lambda_block_closed = false;
+	// The functions being parsed, innermost (a lambda) last: an await makes the innermost a coroutine.
+	std::vector<GDScriptFunction *> functions;
 
 	const GDScriptToken &current() const;
 	const GDScriptToken &next() const;
@@ -78,9 +80,11 @@ private:
 	ExprPtr parse_power();
 	ExprPtr parse_unary();
 	ExprPtr parse_is();
+	ExprPtr parse_await();
 	ExprPtr parse_postfix();
 	ExprPtr parse_primary();
 	ExprPtr parse_lambda();
+	bool parse_lambda_body(GDScriptFunction &r_function);
 	ExprPtr parse_array(int p_line);
 	ExprPtr parse_dictionary(int p_line);
 	bool parse_call_arguments(GDScriptExpr &r_call);

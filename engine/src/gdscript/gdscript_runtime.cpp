@@ -9,6 +9,7 @@
 #include "core/print.h"
 #include "gdscript/gdscript_analyzer.h"
 #include "gdscript/gdscript_executor.h"
+#include "gdscript/gdscript_function_state.h"
 #include "gdscript/gdscript_parser.h"
 
 namespace godot::internal {
@@ -99,6 +100,12 @@ GDScriptInstanceState *GDScriptRuntime::get_instance(Object *p_object) {
 		slot = state;
 	}
 	state->script = compiled;
+	// The script's own signals, as the object then has them.
+	for (const StringName &signal : compiled->signals) {
+		if (!p_object->has_signal(signal)) {
+			p_object->add_user_signal(signal);
+		}
+	}
 	initialize(p_object, *state);
 	if (fresh && compiled->find_function("_init") != nullptr) {
 		Variant ignored;
@@ -143,6 +150,11 @@ bool GDScriptRuntime::call(Object *p_object, const StringName &p_method, const V
 		return true;
 	}
 	call_depth++;
+	if (function->is_coroutine) {
+		r_ret = GDScriptFunctionState::call(p_object, state, script, *function, p_args, p_argcount, nullptr);
+		call_depth--;
+		return true;
+	}
 	GDScriptExecutor executor(p_object, *script, state);
 	r_ret = executor.run_function(*function, p_args, p_argcount);
 	call_depth--;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace godot {
 class Object;
@@ -19,6 +20,14 @@ namespace godot::internal {
 struct GDScriptInstanceState {
 	std::shared_ptr<const GDScriptClass> script;
 	std::map<StringName, Variant> members;
+	// The coroutine calls on the object that wait at an await (ids of their GDScriptFunctionState).
+	std::vector<uint64_t> pending_calls;
+
+	GDScriptInstanceState() = default;
+	GDScriptInstanceState(const GDScriptInstanceState &) = delete;
+	GDScriptInstanceState &operator=(const GDScriptInstanceState &) = delete;
+	// Abandons the calls that still wait.
+	~GDScriptInstanceState();
 };
 
 // Runs GDScript code in objects: compiling, instance state, calls and script errors.

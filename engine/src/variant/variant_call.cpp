@@ -1,5 +1,6 @@
 #include "variant/variant_call.h"
 
+#include <godot_cpp/classes/object.hpp>
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 #include <godot_cpp/variant/color.hpp>
@@ -7,6 +8,7 @@
 #include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/rect2.hpp>
 #include <godot_cpp/variant/rect2i.hpp>
+#include <godot_cpp/variant/signal.hpp>
 #include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 #include <godot_cpp/variant/vector2i.hpp>
@@ -198,6 +200,12 @@ void add_value_methods(MethodTable &t) {
 	add(t, Variant::CALLABLE, "callv", bind(&Callable::callv));
 	add(t, Variant::CALLABLE, "is_valid", bind(&Callable::is_valid));
 	add(t, Variant::CALLABLE, "get_method", bind(&Callable::get_method));
+	add(t, Variant::SIGNAL, "connect", bind(&Signal::connect, { 0 }));
+	add(t, Variant::SIGNAL, "disconnect", bind(&Signal::disconnect));
+	add(t, Variant::SIGNAL, "is_connected", bind(&Signal::is_connected));
+	add(t, Variant::SIGNAL, "get_name", bind(&Signal::get_name));
+	add(t, Variant::SIGNAL, "get_object", bind(&Signal::get_object));
+	add(t, Variant::SIGNAL, "is_null", bind(&Signal::is_null));
 }
 
 const MethodTable &methods() {
@@ -224,8 +232,24 @@ static bool call_callable(Variant &p_self, const StringName &p_method, const Var
 	return true;
 }
 
+// Signal.emit() takes any arguments too.
+static bool emit_signal(Variant &p_self, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, GDExtensionCallError &r_error) {
+	if (p_self.get_type() != Variant::SIGNAL || p_method != StringName("emit")) {
+		return false;
+	}
+	const Signal signal = p_self;
+	r_ret = Variant();
+	Object *object = signal.get_object();
+	if (object == nullptr) {
+		r_error.error = GDEXTENSION_CALL_ERROR_INSTANCE_IS_NULL;
+		return true;
+	}
+	object->_emit_signalp(signal.get_name(), p_args, p_argcount);
+	return true;
+}
+
 bool variant_call_method(Variant &p_self, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, GDExtensionCallError &r_error) {
-	if (call_callable(p_self, p_method, p_args, p_argcount, r_ret, r_error)) {
+	if (call_callable(p_self, p_method, p_args, p_argcount, r_ret, r_error) || emit_signal(p_self, p_method, p_args, p_argcount, r_ret, r_error)) {
 		return true;
 	}
 	int type = int(p_self.get_type() == Variant::STRING_NAME ? Variant::STRING : p_self.get_type());

@@ -197,3 +197,50 @@ TEST_F(GDScriptInEditor, ScriptEditorShowsTheParseErrorOfAnOpenedScript) {
 	ASSERT_NE(text_editor, nullptr);
 	EXPECT_EQ(text_editor->get_error_label()->get_text(), String("Error at (3, 1): Expected \":\" after function declaration."));
 }
+
+TEST_F(GDScriptInEditor, AwaitingCallsResumeOrAreAbandonedWithoutRunningTheRest) {
+	Ref<Script> script = write_script("waiter.gd", "@tool\nextends Node\n\nvar reached = []\n\nfunc wait_on(source):\n"
+												   "\treached.append(1)\n\tawait source.timeout\n\treached.append(2)\n\treturn 3\n\n"
+												   "func get_reached():\n\treturn reached\n");
+	Node *node = node_with(script);
+	auto reached = [&]() { return std::string(node->call("get_reached").stringify().utf8().get_data()); };
+	auto wait_on = [&](Node *p_source) {
+		Variant state = node->call("wait_on", p_source);
+		Object *object = state;
+		EXPECT_TRUE(object != nullptr && object->is_class("GDScriptFunctionState"));
+		return object == nullptr ? uint64_t(0) : object->get_instance_id();
+	};
+
+	// The signal resumes the call; its end is announced with the value returned.
+	Node *first = memnew(Node);
+	first->set_script(write_script("first_timer.gd", "@tool\nextends Node\nsignal timeout\n"));
+	Variant state = node->call("wait_on", first);
+	Object *waiting = state;
+	ASSERT_NE(waiting, nullptr);
+	EXPECT_TRUE(bool(waiting->call("is_valid")));
+	Node *collector = node_with(write_script("collector.gd", "@tool\nextends Node\n\nvar got = []\n\nfunc take(value):\n\tgot.append(value)\n\n"
+															 "func get_got():\n\treturn got\n"));
+	waiting->connect("completed", Callable(collector, "take"));
+	first->emit_signal("timeout");
+	EXPECT_EQ(reached(), "[1, 2]");
+	EXPECT_EQ(collector->call("get_got").stringify(), String("[3]"));
+	memdelete(collector);
+	EXPECT_FALSE(bool(waiting->call("is_valid")));
+	state = Variant();
+
+	// Nothing can resume a call whose signal's object is gone: the call goes, the rest never runs.
+	Node *second = memnew(Node);
+	second->set_script(first->get_script());
+	const uint64_t dropped = wait_on(second);
+	memdelete(second);
+	EXPECT_EQ(ObjectDB::get_instance(dropped), nullptr);
+	EXPECT_EQ(reached(), "[1, 2, 1]");
+
+	// A call whose own object goes is abandoned, though its signal still comes.
+	const uint64_t abandoned = wait_on(first);
+	memdelete(node);
+	EXPECT_EQ(ObjectDB::get_instance(abandoned), nullptr);
+	first->emit_signal("timeout");
+	memdelete(first);
+	EXPECT_TRUE(errors.empty()) << errors[0].text;
+}
