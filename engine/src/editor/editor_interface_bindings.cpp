@@ -8,6 +8,7 @@
 #include <godot_cpp/classes/script_editor.hpp>
 #include <godot_cpp/classes/text_edit.hpp>
 #include <godot_cpp/classes/v_box_container.hpp>
+#include <godot_cpp/classes/window.hpp>
 
 #include "core/engine_types.h"
 #include "core/method_bind.h"
@@ -42,6 +43,10 @@ GODOT_STANDIN_REGISTER_TYPES(register_editor_interface_bindings, 470) {
 	SCENE_BIND(EditorInterface, stop_playing_scene);
 	SCENE_BIND(EditorInterface, is_playing_scene);
 	SCENE_BIND(EditorInterface, get_playing_scene);
+	SCENE_BIND(EditorInterface, popup_dialog, { Rect2i() });
+	SCENE_BIND(EditorInterface, popup_dialog_centered, { Vector2i() });
+	SCENE_BIND(EditorInterface, popup_dialog_centered_ratio, { 0.8 });
+	SCENE_BIND(EditorInterface, popup_dialog_centered_clamped, { Vector2i(), 0.75 });
 	SCENE_BIND(TextEdit, get_saved_version);
 	SCENE_BIND(TextEdit, clear_undo_history);
 	SCENE_BIND(EditorSelection, clear);

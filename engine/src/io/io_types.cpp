@@ -67,6 +67,14 @@ void bind_os() {
 		static_cast<OS *>(p_self)->set_low_processor_usage_mode(p_args[0]->booleanize());
 		return Variant();
 	});
+	ClassRegistry::bind_method("OS", "delay_msec", 1, 1, [](Object *p_self, const Variant **p_args, int, GDExtensionCallError &) {
+		static_cast<OS *>(p_self)->delay_msec(int32_t(p_args[0]->operator int64_t()));
+		return Variant();
+	});
+	ClassRegistry::bind_method("OS", "delay_usec", 1, 1, [](Object *p_self, const Variant **p_args, int, GDExtensionCallError &) {
+		static_cast<OS *>(p_self)->delay_usec(int32_t(p_args[0]->operator int64_t()));
+		return Variant();
+	});
 }
 
 void bind_engine() {

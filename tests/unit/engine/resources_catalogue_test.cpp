@@ -41,7 +41,7 @@ TEST_F(ResourcesCatalogue, EveryClassHasItsParentAndInstantiability) {
 		EXPECT_EQ(db->can_instantiate(name), row.get_bool("can_instantiate"));
 		checked++;
 	}
-	EXPECT_EQ(checked, 101);
+	EXPECT_EQ(checked, 102);
 	EXPECT_FALSE(db->class_exists("Nonexistent"));
 	EXPECT_TRUE(db->is_parent_class("Label", "CanvasItem"));
 	EXPECT_FALSE(db->is_parent_class("Label", "Node2D"));
