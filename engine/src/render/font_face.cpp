@@ -36,7 +36,10 @@ struct FontFace::Handles {
 		hb_buffer_t *buffer = hb_buffer_create();
 		hb_buffer_add_utf8(buffer, utf8.get_data(), int(utf8.length()), 0, int(utf8.length()));
 		hb_buffer_guess_segment_properties(buffer);
-		hb_shape(hb_font, buffer, nullptr, 0);
+		// Godot lays out its default font without kerning pairs: "AV" is as wide as "A" and "V" apart.
+		hb_feature_t no_kerning;
+		hb_feature_from_string("-kern", -1, &no_kerning);
+		hb_shape(hb_font, buffer, &no_kerning, 1);
 		unsigned int count = 0;
 		const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
 		const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);

@@ -166,7 +166,7 @@ TEST_F(SceneWidgets, BoxContainersStackChildrenByMinimumSize) {
 	EXPECT_EQ(first->get_size(), Vector2(200, 23));
 	EXPECT_EQ(second->get_position(), Vector2(0, 27)) << "separation 4";
 	EXPECT_EQ(second->get_size(), Vector2(200, 273));
-	EXPECT_EQ(box->get_combined_minimum_size(), Vector2(43, 50));
+	EXPECT_EQ(box->get_combined_minimum_size(), Vector2(45, 50)) << "\"There\" is 45 px wide in Godot's default font";
 
 	HBoxContainer *row = memnew(HBoxContainer);
 	root->add_child(row);
