@@ -183,6 +183,12 @@ class NodeToolsTest(ToolsNodesCase):
         self.assertIn('[node name="Eye" type="Node2D" parent="Enemies/Sprite"]', text)
         self.ok("delete_node", node_path="Enemies/Sprite/Eye")
 
+        # A Label keeps its place too: its offsets follow its size, which the default font gives ("c" is 8 px wide).
+        self.ok("update_property", node_path="Label", property_path="text", value='"c"')
+        self.ok("move_node", node_path="Label", new_parent_path="Enemies")
+        self.assertIn('[node name="Label" type="Label" parent="Enemies"]\noffset_left = -300.0\noffset_right = -292.0\n'
+                      'offset_bottom = 23.0\ntext = "c"\n', self.scene_text())
+
 
 class PropertyToolTest(ToolsNodesCase):
 

@@ -4,11 +4,15 @@ import json
 import re
 import unittest
 
-from quorl_e2e import QuorlTestCase
+from quorl_e2e import QuorlTestCase, call_tool
 
 
 PLAYER = "extends Node2D\n\nvar speed = 10\n\n\nfunc _ready():\n\tpass\n"
 ENEMY_SCENE = '[gd_scene format=3]\n\n[node name="Enemy" type="Node2D"]\n'
+# Writes res://after_await.txt: the part of an editor script that must run after its await, or not at all.
+WRITE_AFTER_AWAIT = ('\tvar file = FileAccess.open("res://after_await.txt", FileAccess.WRITE)\n'
+                     '\tfile.store_string("ran")\n\tfile.close()\n')
+RUNNER_COUNT = "func run():\n\treturn get_parent().get_child_count()"
 STARTER = "extends Node\n\n\n# Called when the node enters the scene tree for the first time.\nfunc _ready():\n\tpass\n"
 
 # Reads the script editor's current text, the current script's path and its source.
@@ -254,6 +258,65 @@ class ToolsScriptsTest(QuorlTestCase):
         # Each call's runner is gone by the next call: the plugin holds one runner at a time.
         counts = [self.run_code("func run():\n\treturn get_parent().get_child_count()") for _ in range(2)]
         self.assertEqual(counts[0], counts[1])
+
+    def test_editor_scripts_that_await_are_answered_when_run_returns(self):
+        runners = self.run_code(RUNNER_COUNT)
+        code = "func run():\n\tawait get_tree().process_frame\n" + WRITE_AFTER_AWAIT + "\treturn 3"
+        self.assertEqual(self.run_code(code), "3")
+        self.assertEqual(self.project.read("after_await.txt"), "ran")
+        for code, expected in (
+                # A coroutine of its own awaited, itself awaiting twice; a value and a plain function awaited.
+                ("func run():\n\tvar r = await helper()\n\treturn r + 1\n\nfunc helper():\n"
+                 "\tawait get_tree().process_frame\n\tawait get_tree().process_frame\n\treturn 10", "11"),
+                ("func run():\n\treturn [await 5, await plain()]\n\nfunc plain():\n\treturn 4", "[5, 4]"),
+                ("func run():\n\tvar wait = func():\n\t\tawait get_tree().process_frame\n\t\treturn 7\n"
+                 "\treturn await wait.call()", "7"),
+                # A signal's values: none gives null, one gives it, more give an array of them.
+                ("func run():\n\tget_tree().process_frame.connect(emit_both, CONNECT_ONE_SHOT)\n"
+                 "\tvar values = [await one, await two, await get_tree().process_frame]\n\treturn values\n\n"
+                 "signal one(value)\nsignal two(a, b)\n\nfunc emit_both():\n\tone.emit(1)\n"
+                 "\tget_tree().process_frame.connect(func(): two.emit(2, \"b\"), CONNECT_ONE_SHOT)",
+                 '[1, [2, "b"], <null>]'),
+                # An error after the await stops run() with null, as one before it does.
+                ("func run():\n\tawait get_tree().process_frame\n\tvar d = {}\n\treturn d.missing", "<null>"),
+                # A coroutine called without await runs to its first await, and run() goes on at once.
+                ("func run():\n\thelper()\n\treturn 1\n\nfunc helper():\n\tawait get_tree().process_frame\n\treturn 10", "1")):
+            self.assertEqual(self.run_code(code), expected, code)
+        self.assertIn("Invalid get index 'missing' (on base: 'Dictionary').", self.ok("get_godot_errors", line_count=20))
+        # A coroutine's value taken without await does not compile.
+        answer = self.error("execute_editor_script", code="func run():\n\tvar x = helper()\n\treturn x\n\n"
+                            "func helper():\n\tawait get_tree().process_frame\n\treturn 10")
+        self.assertTrue(answer.endswith(": Parse error(43)"), answer)
+        self.assertEqual(self.run_code(RUNNER_COUNT), runners)
+
+    def test_editor_script_that_waits_too_long_is_stopped(self):
+        runners = self.run_code(RUNNER_COUNT)
+        code = "func run():\n\tawait get_tree().create_timer(3600).timeout\n" + WRITE_AFTER_AWAIT + "\treturn 3"
+        reply = call_tool("execute_editor_script", {"code": code}, timeout=90)
+        self.assertTrue(reply["isError"], reply)
+        self.assertEqual(reply["content"], "Error: run() did not return within 30 seconds: it still waited at an await. "
+                                           "It was stopped there; the rest of it did not run (changes it made before are kept).")
+        self.assertFalse(self.project.file("after_await.txt").exists())
+        self.assertEqual(self.run_code(RUNNER_COUNT), runners)
+
+    def test_editor_script_that_frees_its_node_before_an_await_is_reported(self):
+        code = "func run():\n\tqueue_free()\n\tawait get_tree().process_frame\n" + WRITE_AFTER_AWAIT + "\treturn 3"
+        self.assertEqual(self.error("execute_editor_script", code=code),
+                         "Error: The temporary node that run() ran on was freed while run() waited at an await, so the "
+                         "rest of run() did not run (changes it made before are kept).")
+        self.assertFalse(self.project.file("after_await.txt").exists())
+
+    def test_editor_scripts_reach_the_editor_and_the_system(self):
+        for code, expected in (
+                ("func run():\n\tEditorInterface.popup_dialog_centered(AcceptDialog.new())\n\treturn true", "true"),
+                ("func run():\n\tvar start = Time.get_ticks_msec()\n\tOS.delay_msec(10)\n"
+                 "\treturn Time.get_ticks_msec() - start >= 10", "true"),
+                # Labels (outside the editor's own controls) are as wide as the default font's glyphs, without
+                # kerning pairs, rounded up.
+                ("func run():\n\tvar widths = []\n\tfor text in [\"c\", \"AV\", \"Hello World\", \"ffi\"]:\n"
+                 "\t\tvar label = Label.new()\n\t\tlabel.text = text\n"
+                 "\t\twidths.append(label.get_minimum_size().x)\n\t\tlabel.free()\n\treturn widths", "[8, 21, 91, 17]")):
+            self.assertEqual(self.run_code(code), expected, code)
 
     def test_editor_scripts_change_the_edited_scene(self):
         self.ok("open_scene", scene_path="res://main.tscn")
