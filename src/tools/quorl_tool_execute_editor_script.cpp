@@ -32,7 +32,7 @@ const char *TOOL_DESCRIPTION = "Runs GDScript inside the editor and answers with
 							   "plugin (so get_tree(), get_node() and self work), and may use the editor's singletons "
 							   "(EditorInterface, ProjectSettings, ResourceLoader, FileAccess, ...). Indent with tabs or spaces, the same way throughout. "
 							   "run() may await (for example \"await get_tree().process_frame\"): the answer then comes when run() returns, "
-							   "and a run() still waiting after 30 seconds is stopped there with an error. Changes it makes "
+							   "and a run() still waiting after %d seconds is stopped there with an error. Changes it makes "
 							   "are not saved unless the code saves them. An error while it runs stops it: the answer is then "
 							   "<null>, and the editor's Output panel shows the error.";
 const char *CODE_DESCRIPTION = "GDScript beginning with \"func run()\" at the very start (no blank line or space before it).";
@@ -62,7 +62,7 @@ String QUORLToolExecuteEditorScript::get_name() const {
 }
 
 String QUORLToolExecuteEditorScript::get_description() const {
-	return TOOL_DESCRIPTION;
+	return vformat(TOOL_DESCRIPTION, int64_t(AWAIT_LIMIT_SECONDS));
 }
 
 TypedArray<QUORLToolParameter> QUORLToolExecuteEditorScript::get_parameters() const {
