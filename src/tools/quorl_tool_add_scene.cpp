@@ -118,7 +118,9 @@ Ref<QUORLToolCallResult> QUORLToolAddScene::execute(const Dictionary &p_argument
 		return refused;
 	}
 
-	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_DISABLED);
+	// Instanced as the editor instances a scene: the instance keeps its scene's state, so the saved scene names the
+	// file and holds only what differs from it, and follows later changes of the file.
+	Node *instance = scene->instantiate(PackedScene::GEN_EDIT_STATE_INSTANCE);
 	if (instance == nullptr) {
 		return make_error_result(vformat(NOT_INSTANTIABLE_TEXT, SCENE_PATH, scene_path));
 	}

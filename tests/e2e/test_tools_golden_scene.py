@@ -53,7 +53,8 @@ class GoldenSceneTest(QuorlTestCase):
         self.ok("add_scene", parent_path="Level", scene_path="res://enemy_editor.tscn", node_name="Enemy")
         self.ok("update_property", node_path="Enemy", property_path="position", value="Vector2(100, 50)")
 
-        golden = (GOLDEN / "level_editor.tscn").read_text(encoding="utf-8")
+        # The instance as the editor instances a scene: linked to its file, which the editor's node line names alone.
+        golden = (GOLDEN / "level_editor_linked.tscn").read_text(encoding="utf-8")
         self.assertEqual(normalized(self.project.read("level_editor.tscn")), normalized(golden))
         # Moving and deleting: the moved node becomes the last child, the deleted one and its section go.
         # (Keeping the global transform would write the Label's offsets from its size, which follows font metrics.)

@@ -31,6 +31,19 @@ LEVEL_SCENE = """[gd_scene format=3 uid="%s"]
 [node name="Level" type="Node2D"]
 """ % LEVEL_UID
 
+# A scene whose root has values of its own.
+BODY_SCENE = """[gd_scene load_steps=2 format=3]
+
+[sub_resource type="RectangleShape2D" id="RectangleShape2D_1"]
+size = Vector2(10, 10)
+
+[node name="Sub" type="StaticBody2D"]
+position = Vector2(5, 5)
+
+[node name="Shape" type="CollisionShape2D" parent="."]
+shape = SubResource("RectangleShape2D_1")
+"""
+
 # A 1152x648 root with one 100x40 panel at (10, 10) per case, as in the golden rows.
 PANELS = ("Centered", "KeptBottomRight", "UnfittedFullRect", "Strip", "TopWide", "Swapped", "Whole")
 
@@ -244,7 +257,7 @@ class ToolsScenesTest(QuorlTestCase):
                          '[gd_scene load_steps=2 format=3 uid="uid://*"]\n\n'
                          '[ext_resource type="PackedScene" uid="%s" path="res://enemy.tscn" id="1_*"]\n\n'
                          '[node name="Level" type="Node2D"]\n\n'
-                         '[node name="Enemy" type="Node2D" parent="." instance=ExtResource("1_*")]\n' % ENEMY_UID)
+                         '[node name="Enemy" parent="." instance=ExtResource("1_*")]\n' % ENEMY_UID)
         tree = ("Scene file: res://levels/first/level.tscn\n"
                 "Level (Node2D) [scene: res://levels/first/level.tscn]\n"
                 "└── Enemy (Node2D) [scene: res://enemy.tscn]\n"
@@ -313,6 +326,23 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertFalse(self.project.file("enemy.tscn").exists())
         self.assertEqual(self.ok("get_scene_tree"), tree)
         self.assertIn("res://enemy.tscn", self.error("delete_scene", scene_path="res://enemy.tscn"))
+
+    def test_added_instance_stays_linked_to_its_scene(self):
+        # As the editor instances a scene (the text its save wrote): the node line names the file alone, and the
+        # instance takes its type and values from it, so that a later change of the file reaches it.
+        self.project.write("level.tscn", LEVEL_SCENE)
+        self.project.write("body.tscn", BODY_SCENE)
+        self.start_server()
+        self.ok("open_scene", scene_path="res://level.tscn")
+        self.ok("add_scene", parent_path="Level", scene_path="res://body.tscn", node_name="Plain")
+        linked = ('[gd_scene load_steps=2 format=3 uid="uid://*"]\n\n'
+                  '[ext_resource type="PackedScene" path="res://body.tscn" id="1_*"]\n\n'
+                  '[node name="Level" type="Node2D"]\n\n'
+                  '[node name="Plain" parent="." instance=ExtResource("1_*")]\n')
+        self.assertEqual(normalized(self.project.read("level.tscn")), linked)
+        # A value set on the instance is the one value that it holds apart from its file.
+        self.ok("update_property", node_path="Plain", property_path="position", value="Vector2(100, 50)")
+        self.assertEqual(normalized(self.project.read("level.tscn")), linked + "position = Vector2(100, 50)\n")
 
     def test_every_spelling_of_a_path_names_one_file(self):
         self.project.write("fx/level.tscn", LEVEL_SCENE)
