@@ -13,17 +13,21 @@ namespace {
 
 const char *TOOL_DESCRIPTION = "Applies one of Godot's sixteen layout presets to the anchors of a Control node (a user interface "
 							   "node) of the scene open in the editor, then saves the scene. By default the offsets are then "
-							   "fitted to the preset too, as the editor's Anchors and Offsets menu does (full_rect makes the "
-							   "node fill its parent).";
+							   "fitted to the preset at the node's minimum size: at one of the nine points the node shrinks to "
+							   "its minimum size (an empty 200x100 Panel becomes 0x0), along a side or over the whole parent it "
+							   "is stretched (full_rect makes it fill its parent). Unlike the editor's Anchors and Offsets menu, "
+							   "this does not keep the node's size: give fit_offsets: false (keep_offsets staying false) to keep its "
+							   "size and place.";
 const char *NODE_PATH_DESCRIPTION = "Path of the Control node, relative to the scene root (e.g. \"UI/Panel\"); the root's own name names the root.";
 const char *PRESET_DESCRIPTION = "The layout preset, by name (case does not matter): the nine points top_left to bottom_right, "
 								 "the six wide strips and full_rect.";
 const char *KEEP_OFFSETS_DESCRIPTION = "When true, the offsets keep their values, so the node moves along with its new anchors; "
 									   "when false (the default), they are recomputed so that the node stays where it is. With "
-									   "fit_offsets (the default), the node is then placed anew.";
+									   "fit_offsets (the default), the node is then placed anew at its minimum size either way.";
 const char *FIT_OFFSETS_DESCRIPTION = "When true (the default), the offsets are then set to fit the preset: the node goes to "
 									  "the preset's point at its minimum size, or is stretched along the preset's side or over "
-									  "the whole parent.";
+									  "the whole parent. When false, the offsets stay as the anchors' move left them: with keep_offsets "
+									  "false, the node keeps its size and place.";
 
 const char *UNKNOWN_PRESET_TEXT = "Unknown anchor preset '%s'. Use one of: %s";
 const char *LIST_SEPARATOR = ", ";

@@ -7,7 +7,7 @@ import struct
 import subprocess
 import unittest
 
-from quorl_e2e import REPO, QuorlTestCase
+from quorl_e2e import REPO, QuorlTestCase, get_json
 
 
 ENEMY_UID = "uid://c8w2tq3x4k5ae"
@@ -183,6 +183,20 @@ class ToolsScenesTest(QuorlTestCase):
         self.assertIn("Nowhere", self.error("set_anchor_values", node_path="Nowhere", anchor_top=0, anchor_bottom=1,
                                             anchor_left=0, anchor_right=1))
         self.assertEqual(self.project.read("ui.tscn"), before)
+
+    def test_anchor_preset_description_says_what_the_tool_does(self):
+        self.start_server()
+        status, listing = get_json("/tools/list")
+        self.assertEqual(status, 200)
+        preset = next(tool for tool in listing["tools"] if tool["name"] == "set_anchor_preset")
+        description = preset["description"]
+        # The offsets are fitted to the node's minimum size (test_anchors_match_the_engine), which the editor's menu
+        # does not do; the description says so and names the parameter that keeps the size.
+        self.assertIn("minimum size", description)
+        self.assertIn("does not keep the node's size", description)
+        named = set(re.findall(r"\b[a-z]+_offsets\b", description))
+        self.assertIn("fit_offsets", named)
+        self.assertLessEqual(named, set(preset["inputSchema"]["properties"]))
 
     def test_anchors_match_the_engine(self):
         self.start_server()
