@@ -15,6 +15,7 @@
 #include "server/quorl_mcp_server.h"
 #include "server/quorl_received_http_request.h"
 #include "tool_support/quorl_base_tool.h"
+#include "tool_support/quorl_editor_only_classes.h"
 #include "tool_support/quorl_tool_call_result.h"
 #include "tool_support/quorl_tool_parameter.h"
 #include "tools/quorl_tool_manager.h"
@@ -25,6 +26,13 @@ using namespace godot;
 
 namespace {
 
+// An unexposed node class, which serves the editor: the tools keep it out of scenes.
+template <class T>
+void register_editor_side_node_class() {
+	GDREGISTER_INTERNAL_CLASS(T);
+	add_extension_editor_class(T::get_class_static());
+}
+
 // The scene-level classes, in registration order: every parent before its children, the tools in
 // the order in which the tool manager creates them. Only the game-side service is exposed.
 void register_scene_classes() {
@@ -34,12 +42,12 @@ void register_scene_classes() {
 	GDREGISTER_INTERNAL_CLASS(QUORLBaseTool);
 	GDREGISTER_INTERNAL_CLASS(QUORLToolManager);
 	register_tool_classes();
-	GDREGISTER_INTERNAL_CLASS(QUORLEvent);
+	register_editor_side_node_class<QUORLEvent>();
 	GDREGISTER_INTERNAL_CLASS(QUORLReceivedHTTPRequest);
-	GDREGISTER_INTERNAL_CLASS(QUORLHTTPServer);
-	GDREGISTER_INTERNAL_CLASS(QUORLMCPServer);
+	register_editor_side_node_class<QUORLHTTPServer>();
+	register_editor_side_node_class<QUORLMCPServer>();
 	GDREGISTER_CLASS(QUORLRuntimeServer);
-	GDREGISTER_INTERNAL_CLASS(QUORLMCPDock);
+	register_editor_side_node_class<QUORLMCPDock>();
 }
 
 // The editor plugin exists only in the editor, not in a game started from it.
@@ -47,7 +55,7 @@ void register_editor_classes() {
 	if (!Engine::get_singleton()->is_editor_hint()) {
 		return;
 	}
-	GDREGISTER_INTERNAL_CLASS(QUORLMCPEditorPlugin);
+	register_editor_side_node_class<QUORLMCPEditorPlugin>();
 	EditorPlugins::add_by_type<QUORLMCPEditorPlugin>();
 }
 
@@ -61,7 +69,10 @@ void initialize_module(ModuleInitializationLevel p_level) {
 	}
 }
 
-void uninitialize_module(ModuleInitializationLevel) {
+void uninitialize_module(ModuleInitializationLevel p_level) {
+	if (p_level == MODULE_INITIALIZATION_LEVEL_SCENE) {
+		clear_extension_editor_classes();
+	}
 }
 
 extern "C" {

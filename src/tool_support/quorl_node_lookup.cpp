@@ -1,5 +1,6 @@
 #include "tool_support/quorl_node_lookup.h"
 
+#include "tool_support/quorl_editor_only_classes.h"
 #include "tool_support/quorl_tool_errors.h"
 
 #include <godot_cpp/classes/class_db_singleton.hpp>
@@ -95,7 +96,7 @@ Ref<QUORLToolCallResult> check_node_type(const String &p_class_name) {
 	if (!class_db->can_instantiate(p_class_name)) {
 		return make_node_type_not_instantiable_error(p_class_name);
 	}
-	return Ref<QUORLToolCallResult>();
+	return refuse_editor_only_class(p_class_name);
 }
 
 bool has_owned_child_named(Node *p_parent, const String &p_name) {

@@ -22,7 +22,8 @@ Node *find_node_by_path(Node *p_root, const String &p_path);
 Ref<QUORLToolCallResult> explain_missing_node(Node *p_root, const String &p_path, const Ref<QUORLToolCallResult> &p_not_found);
 // A node name that a call gives: the error that states NODE_NAME_RULE for a name that breaks it, otherwise null.
 Ref<QUORLToolCallResult> check_node_name(const String &p_name, const String &p_label);
-// A node class that a call gives: the error for an unknown class or one that cannot be created, otherwise null.
+// A node class that a call gives: the error for an unknown class, one that cannot be created, or one that only the
+// editor creates (see refuse_editor_only_class); otherwise null.
 Ref<QUORLToolCallResult> check_node_type(const String &p_class_name);
 // Whether the node has a child with an owner whose name is exactly the given one (not a pattern).
 bool has_owned_child_named(Node *p_parent, const String &p_name);

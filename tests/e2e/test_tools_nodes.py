@@ -99,6 +99,25 @@ class NodeToolsTest(ToolsNodesCase):
                    node_name="X")
         self.assertEqual(self.scene_text(), saved)
 
+    def test_classes_that_only_the_editor_creates_are_refused(self):
+        # A game refuses the editor's classes and loads a plain Node in their place; the plugin's editor side
+        # would run inside the game.
+        editor_class = "is a class of the Godot editor: a game cannot create it"
+        plugin_side = "belongs to the editor side of the QUORL MCP plugin"
+        saved = self.scene_text()
+        for node_type, reason in (("EditorFileDialog", editor_class), ("EditorSpinSlider", editor_class),
+                                  ("ScriptCreateDialog", editor_class), ("EditorPlugin", editor_class),
+                                  ("QUORLMCPDock", plugin_side), ("QUORLMCPServer", plugin_side),
+                                  ("QUORLMCPEditorPlugin", plugin_side)):
+            self.error("add_node", node_type + " " + reason, parent_path="Player", node_type=node_type, node_name="X")
+            self.error("create_scene", node_type + " " + reason, scene_path="res://new.tscn", root_node_type=node_type,
+                       root_node_name="X")
+        self.assertEqual(self.scene_text(), saved)
+        self.assertFalse(self.project.file("new.tscn").exists())
+        # The plugin's game-side service is meant for scenes.
+        self.ok("add_node", parent_path="Main", node_type="QUORLRuntimeServer", node_name="Shots")
+        self.assertIn('[node name="Shots" type="QUORLRuntimeServer" parent="."]', self.scene_text())
+
     def test_names_the_engine_would_change_are_refused(self):
         rule = 'a node name may not be empty or hold any of the characters . : @ / " %'
         saved = self.scene_text()

@@ -21,6 +21,8 @@ Registry &registry() {
 	return *r;
 }
 
+bool editor_classes_enabled = false;
+
 thread_local GDExtensionClassLibraryPtr registering_library = nullptr;
 thread_local GDExtensionInitializationLevel registering_level = GDEXTENSION_INITIALIZATION_CORE;
 
@@ -95,7 +97,7 @@ bool ClassRegistry::is_parent_class(const StringName &p_class, const StringName 
 
 bool ClassRegistry::can_instantiate(const StringName &p_name) {
 	ClassRecord *record = get(p_name);
-	return record != nullptr && record->create && !record->is_abstract && !record->is_virtual;
+	return record != nullptr && record->create && !record->is_abstract && !record->is_virtual && (!record->editor_only || editor_classes_enabled);
 }
 
 Object *ClassRegistry::instantiate(const StringName &p_name) {
@@ -103,7 +105,17 @@ Object *ClassRegistry::instantiate(const StringName &p_name) {
 	if (record == nullptr || !record->create || record->is_abstract) {
 		return nullptr;
 	}
+	ERR_FAIL_COND_V_MSG(record->editor_only && !editor_classes_enabled, nullptr, String("Class '") + String(p_name) + String("' can only be instantiated by editor."));
 	return record->create();
+}
+
+bool ClassRegistry::is_editor_only(const StringName &p_name) {
+	ClassRecord *record = get(p_name);
+	return record != nullptr && record->editor_only;
+}
+
+void ClassRegistry::set_editor_classes_enabled(bool p_enabled) {
+	editor_classes_enabled = p_enabled;
 }
 
 bool ClassRegistry::is_virtual_overridden(const StringName &p_class, const StringName &p_virtual) {

@@ -64,7 +64,7 @@ struct ClassRecord {
 	bool is_virtual = false;
 	bool is_abstract = false;
 	bool is_exposed = true;
-	bool editor_only = false;
+	bool editor_only = false; // a class of the editor: only the editor creates it
 	std::function<Object *()> create;
 	std::set<StringName> overridden_virtuals;
 	std::map<StringName, MethodRecord> methods;
@@ -88,8 +88,14 @@ public:
 	// Classes in registration order.
 	static std::vector<ClassRecord *> list();
 	static bool is_parent_class(const StringName &p_class, const StringName &p_inherits);
+	// Whether the class makes instances here: not for an abstract class, nor for a class of the editor
+	// outside the editor.
 	static bool can_instantiate(const StringName &p_name);
+	// A new instance; outside the editor a class of the editor is refused with the engine's error.
 	static Object *instantiate(const StringName &p_name);
+	static bool is_editor_only(const StringName &p_name);
+	// Whether this process is the editor, where the editor's classes can be created (set with the editor hint).
+	static void set_editor_classes_enabled(bool p_enabled);
 	// Whether a class, or one of its library ancestors, overrides an engine virtual.
 	static bool is_virtual_overridden(const StringName &p_class, const StringName &p_virtual);
 	// Lookups that walk from a class up through its parents.

@@ -8,6 +8,8 @@
 #include "editor/editor_log.h"
 #include "editor/editor_node.h"
 
+#include <utility>
+
 namespace godot::internal {
 
 void editor_gui::register_named_class(const StringName &p_class, const StringName &p_parent) {
@@ -58,6 +60,29 @@ GODOT_STANDIN_REGISTER_TYPES(register_editor_named_classes, 950) {
 	editor_gui::register_named_class("EditorSceneTabs", "MarginContainer");
 	editor_gui::register_named_class("WindowWrapper", "MarginContainer");
 	editor_gui::register_named_class("EditorToaster", "HBoxContainer");
+}
+
+// The editor's node classes that scripts and scene files can name, and the engine's classes that only they need
+// here. Only the editor creates the editor's classes: a game refuses them (EditorPlugin too).
+GODOT_STANDIN_REGISTER_TYPES(register_editor_node_classes, 953) {
+	editor_gui::register_named_class("AcceptDialog", "Window");
+	editor_gui::register_named_class("ConfirmationDialog", "AcceptDialog");
+	editor_gui::register_named_class("Range", "Control");
+	const std::pair<const char *, const char *> editor_classes[] = {
+		{ "EditorCommandPalette", "ConfirmationDialog" },
+		{ "EditorFileDialog", "ConfirmationDialog" },
+		{ "EditorInspector", "ScrollContainer" },
+		{ "EditorProperty", "Container" },
+		{ "EditorResourcePicker", "HBoxContainer" },
+		{ "EditorScriptPicker", "EditorResourcePicker" },
+		{ "EditorSpinSlider", "Range" },
+		{ "ScriptCreateDialog", "ConfirmationDialog" },
+	};
+	for (const auto &[name, parent] : editor_classes) {
+		editor_gui::register_named_class(name, parent);
+		ClassRegistry::get(name)->editor_only = true;
+	}
+	ClassRegistry::get("EditorPlugin")->editor_only = true;
 }
 
 } // namespace godot::internal

@@ -6,6 +6,7 @@
 #include <godot_cpp/classes/time.hpp>
 #include <godot_cpp/classes/worker_thread_pool.hpp>
 
+#include "core/class_registry.h"
 #include "core/extension_interface.h"
 #include "io/services.h"
 
@@ -351,6 +352,7 @@ namespace internal {
 void set_editor_hint(bool p_editor) {
 	std::lock_guard<std::recursive_mutex> lock(state().mutex);
 	state().editor_hint = p_editor;
+	ClassRegistry::set_editor_classes_enabled(p_editor);
 }
 
 void set_main_loop(MainLoop *p_main_loop) {

@@ -153,7 +153,8 @@ bool ClassDBSingleton::can_instantiate(const StringName &_class) const {
 Variant ClassDBSingleton::instantiate(const StringName &_class) const {
 	ClassRecord *record = ClassRegistry::get(_class);
 	ERR_FAIL_NULL_V_MSG(record, Variant(), String("Cannot get class '") + String(_class) + String("'."));
-	ERR_FAIL_COND_V_MSG(!ClassRegistry::can_instantiate(_class), Variant(), String("Class '") + String(_class) + String("' or its base class cannot be instantiated."));
+	// Outside the editor, creating a class of the editor fails with an error of its own.
+	ERR_FAIL_COND_V_MSG(!ClassRegistry::can_instantiate(_class) && !ClassRegistry::is_editor_only(_class), Variant(), String("Class '") + String(_class) + String("' or its base class cannot be instantiated."));
 	Object *object = ClassRegistry::instantiate(_class);
 	if (object == nullptr) {
 		return Variant();

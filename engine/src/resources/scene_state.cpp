@@ -928,7 +928,8 @@ Node *SceneStateData::instantiate(SceneState::GenEditState p_edit_state) const {
 			}
 		} else {
 			StringName type = names[size_t(n.type)];
-			Object *object = ClassRegistry::can_instantiate(type) ? ClassRegistry::instantiate(type) : nullptr;
+			// A class of the editor is refused outside the editor with its own error, then replaced like the others.
+			Object *object = ClassRegistry::can_instantiate(type) || ClassRegistry::is_editor_only(type) ? ClassRegistry::instantiate(type) : nullptr;
 			node = Object::cast_to<Node>(object);
 			if (node == nullptr) {
 				if (object) {

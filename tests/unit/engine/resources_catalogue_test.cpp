@@ -5,6 +5,8 @@
 #include <godot_cpp/classes/resource_saver.hpp>
 #include <godot_cpp/classes/scene_state.hpp>
 
+#include "core/print.h"
+#include "io/services.h"
 #include "resources/class_catalogue.h"
 #include "resources_test_support.h"
 #include "variant/text_formats.h"
@@ -22,12 +24,19 @@ String text_of(const std::string &p_text) {
 	return String::utf8(p_text.c_str(), int(p_text.size()));
 }
 
+// The class table was recorded inside the editor, where the editor's classes can be created.
+struct AsTheEditor {
+	AsTheEditor() { internal::set_editor_hint(true); }
+	~AsTheEditor() { internal::set_editor_hint(false); }
+};
+
 class ResourcesCatalogue : public ::testing::Test {
 protected:
 	void SetUp() override { internal::EngineTypes::register_all(); }
 };
 
 TEST_F(ResourcesCatalogue, EveryClassHasItsParentAndInstantiability) {
+	const AsTheEditor editor;
 	ClassDBSingleton *db = ClassDBSingleton::get_singleton();
 	int checked = 0;
 	for (const internal::JsonNode &row : resources_test::golden_rows("classes.jsonl")) {
@@ -175,6 +184,7 @@ TEST_F(ResourcesCatalogue, ClassQueriesAnswerFromTheCatalogue) {
 
 // What packing a fresh instance alone writes for each node class (the editor's golden table).
 TEST_F(ResourcesCatalogue, FreshInstancesPackAsTheEngineDoes) {
+	const AsTheEditor editor;
 	resources_test::ErrorCapture errors;
 	int checked = 0;
 	for (const internal::JsonNode &row : resources_test::golden_rows("classes.jsonl")) {
@@ -257,6 +267,49 @@ TEST_F(ResourcesCatalogue, FreshResourcesSaveAsTheEngineDoes) {
 		checked++;
 	}
 	EXPECT_GT(checked, 20);
+}
+
+// The editor's node classes that the editor creates and a game refuses, as a real editor and a game of the same
+// build answered.
+TEST_F(ResourcesCatalogue, EditorNodeClassesAreCreatedOnlyInTheEditor) {
+	ClassDBSingleton *db = ClassDBSingleton::get_singleton();
+	std::vector<std::string> errors;
+	const int handler = internal::add_print_handler([&errors](const internal::PrintMessage &p_message) {
+		if (p_message.kind == internal::PrintKind::ERROR) {
+			errors.push_back(utf8(p_message.text));
+		}
+	});
+	int checked = 0;
+	for (const internal::JsonNode &row : resources_test::golden_rows("editor_node_classes.jsonl")) {
+		const StringName name(text_of(row.get_text("class")));
+		SCOPED_TRACE(utf8(String(name)));
+		std::vector<std::string> ancestors;
+		for (StringName parent = db->get_parent_class(name); !parent.is_empty(); parent = db->get_parent_class(parent)) {
+			ancestors.push_back(utf8(String(parent)));
+		}
+		std::vector<std::string> expected_ancestors;
+		for (const internal::JsonNode &item : row.find("ancestors")->items) {
+			expected_ancestors.push_back(item.text);
+		}
+		EXPECT_EQ(ancestors, expected_ancestors);
+
+		internal::set_editor_hint(true);
+		EXPECT_EQ(db->can_instantiate(name), row.get_bool("editor_can_instantiate"));
+		Variant made = db->instantiate(name);
+		ASSERT_NE(made.operator Object *(), nullptr);
+		memdelete(made.operator Object *());
+
+		internal::set_editor_hint(false);
+		EXPECT_EQ(db->class_exists(name), row.get_bool("game_class_exists"));
+		EXPECT_EQ(db->can_instantiate(name), row.get_bool("game_can_instantiate"));
+		errors.clear();
+		EXPECT_EQ(db->instantiate(name).operator Object *(), nullptr);
+		ASSERT_FALSE(errors.empty());
+		EXPECT_NE(errors[0].find("Class '" + utf8(String(name)) + "' can only be instantiated by editor."), std::string::npos);
+		checked++;
+	}
+	internal::remove_print_handler(handler);
+	EXPECT_EQ(checked, 9);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "io/services.h"
 #include "tool_support/quorl_base_tool.h"
 #include "tool_support/quorl_node_lookup.h"
 #include "tool_support/quorl_project_paths.h"
@@ -7,6 +8,7 @@
 #include "tool_test_support.h"
 
 #include <godot_cpp/classes/dir_access.hpp>
+#include <godot_cpp/classes/editor_plugin.hpp>
 #include <godot_cpp/classes/node.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 
@@ -49,6 +51,14 @@ public:
 		r_value = values[String(p_name)];
 		return true;
 	}
+};
+
+// A class of another extension, made for the editor.
+class QUORLTestEditorPanel : public EditorPlugin {
+	GDCLASS(QUORLTestEditorPanel, EditorPlugin)
+
+protected:
+	static void _bind_methods() {}
 };
 
 } // namespace godot
@@ -264,6 +274,33 @@ TEST(ToolHelpers, ClassNameChecks) {
 	EXPECT_TRUE(passed(check_resource_type("StandardMaterial3D")));
 	EXPECT_EQ(error_text(check_resource_type("Materal")), error_text(make_unknown_resource_type_error("Materal")));
 	EXPECT_EQ(error_text(check_resource_type("Shape2D")), error_text(make_resource_type_not_instantiable_error("Shape2D")));
+}
+
+// In the editor, where they can be made, the classes that a game cannot create are refused with the reason.
+TEST(ToolHelpers, ClassesOnlyTheEditorCreatesAreRefused) {
+	if (!internal::ClassRegistry::exists(QUORLTestEditorPanel::get_class_static())) {
+		ClassDB::register_class<QUORLTestEditorPanel>();
+	}
+	internal::set_editor_hint(true);
+	struct Case {
+		const char *class_name;
+		const char *reason;
+	};
+	const Case refused[] = {
+		{ "EditorFileDialog", "EditorFileDialog is a class of the Godot editor: a game cannot create it" },
+		{ "ScriptCreateDialog", "ScriptCreateDialog is a class of the Godot editor" },
+		{ "QUORLTestEditorPanel", "QUORLTestEditorPanel derives from EditorPlugin, a class of the Godot editor" },
+		{ "QUORLMCPDock", "QUORLMCPDock belongs to the editor side of the QUORL MCP plugin" },
+		{ "QUORLHTTPServer", "QUORLHTTPServer belongs to the editor side of the QUORL MCP plugin" },
+	};
+	for (const Case &entry : refused) {
+		SCOPED_TRACE(entry.class_name);
+		EXPECT_TRUE(error_text(check_node_type(entry.class_name)).begins_with(String("Error: ") + entry.reason));
+	}
+	for (const char *class_name : { "QUORLRuntimeServer", "Window", "Node2D" }) {
+		EXPECT_TRUE(passed(check_node_type(class_name))) << class_name;
+	}
+	internal::set_editor_hint(false);
 }
 
 TEST(ToolHelpers, PropertyPaths) {
