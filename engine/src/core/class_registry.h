@@ -39,12 +39,14 @@ using PropertyValidator = std::function<void(const Object *p_object, PropertyInf
 // Entries that an instance lists after its class's own properties (the engine's _get_property_list).
 using PropertyListExtender = std::function<void(const Object *p_object, std::vector<PropertyInfo> &r_list)>;
 
-// The variables that an object's script adds (the script support installs these): set and get
-// answer true when the script has the property; list appends them after the script slot.
+// The variables and signals that an object's script adds (the script support installs these): set
+// and get answer true when the script has the property; list appends them after the script slot;
+// signals appends the signals that the script and its base scripts declare.
 struct ScriptPropertyHooks {
 	std::function<bool(Object *p_object, const StringName &p_name, const Variant &p_value)> set;
 	std::function<bool(const Object *p_object, const StringName &p_name, Variant &r_value)> get;
 	std::function<void(const Object *p_object, std::vector<PropertyInfo> &r_list)> list;
+	std::function<void(const Object *p_object, std::vector<MethodInfo> &r_signals)> signals;
 };
 
 // The functions of an object's script, ahead of its class's methods: call answers true when the

@@ -460,9 +460,28 @@ void Object::set_deferred(const StringName &p_property, const Variant &p_value) 
 
 // ---------------------------------------------------------------- signals
 
+namespace {
+
+// The signals that an object's script declares.
+std::vector<MethodInfo> script_signals(const Object *p_object, const Variant &p_script) {
+	std::vector<MethodInfo> signals;
+	const internal::ScriptPropertyHooks &hooks = internal::ClassRegistry::get_script_property_hooks();
+	if (hooks.signals && p_script.get_type() == Variant::OBJECT) {
+		hooks.signals(p_object, signals);
+	}
+	return signals;
+}
+
+} // namespace
+
 bool Object::has_signal(const StringName &p_signal) const {
 	if (_od->user_signals.count(p_signal)) {
 		return true;
+	}
+	for (const MethodInfo &signal : script_signals(this, _od->script)) {
+		if (signal.name == p_signal) {
+			return true;
+		}
 	}
 	return internal::ClassRegistry::find_signal(_get_engine_class_name(), p_signal) != nullptr;
 }
@@ -478,6 +497,9 @@ bool Object::has_user_signal(const StringName &p_signal) const {
 
 TypedArray<Dictionary> Object::get_signal_list() const {
 	TypedArray<Dictionary> list;
+	for (const MethodInfo &signal : script_signals(this, _od->script)) {
+		list.push_back(Dictionary(signal));
+	}
 	for (internal::ClassRecord *record = internal::ClassRegistry::get(_get_engine_class_name()); record; record = record->parent) {
 		for (const internal::SignalRecord &signal : record->signals) {
 			list.push_back(Dictionary(signal.info));

@@ -5,10 +5,12 @@
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/resource_saver.hpp>
 #include <godot_cpp/classes/resource_uid.hpp>
+#include <godot_cpp/classes/shader.hpp>
 #include <godot_cpp/core/error_macros.hpp>
 
 #include "core/class_registry.h"
 #include "core/engine_types.h"
+#include "core/object_data.h"
 #include "resources/resource_cache.h"
 #include "resources/resource_format_text.h"
 #include "resources/resource_loader_internal.h"
@@ -49,6 +51,7 @@ std::map<String, ThreadedLoad> &threaded_loads() {
 enum class LoaderKind {
 	TEXT,
 	SCRIPT,
+	SHADER,
 	IMPORTED_TEXTURE,
 };
 
@@ -72,6 +75,8 @@ bool loader_recognizes_extension(LoaderKind p_kind, const String &p_extension, c
 			return is_parent_class("PackedScene", p_type_hint);
 		case LoaderKind::SCRIPT:
 			return ext == "gd" && (p_type_hint.is_empty() || is_parent_class("GDScript", p_type_hint));
+		case LoaderKind::SHADER:
+			return ext == "gdshader" && (p_type_hint.is_empty() || is_parent_class("Shader", p_type_hint));
 		case LoaderKind::IMPORTED_TEXTURE:
 			return internal::TextureImport::recognizes_extension(ext) && (p_type_hint.is_empty() || is_parent_class("CompressedTexture2D", p_type_hint));
 	}
@@ -86,7 +91,7 @@ bool loader_recognizes(LoaderKind p_kind, const String &p_path, const String &p_
 	return p_kind != LoaderKind::IMPORTED_TEXTURE || FileAccess::file_exists(p_path + String(".import"));
 }
 
-const LoaderKind LOADERS[] = { LoaderKind::TEXT, LoaderKind::SCRIPT, LoaderKind::IMPORTED_TEXTURE };
+const LoaderKind LOADERS[] = { LoaderKind::TEXT, LoaderKind::SCRIPT, LoaderKind::SHADER, LoaderKind::IMPORTED_TEXTURE };
 
 Ref<Resource> load_script(const String &p_path, ResourceLoader::CacheMode p_cache_mode, Error &r_error) {
 	Ref<FileAccess> f = FileAccess::open(p_path, FileAccess::READ);
@@ -114,12 +119,31 @@ Ref<Resource> load_script(const String &p_path, ResourceLoader::CacheMode p_cach
 	return script;
 }
 
+// A shader file holds the shader's code as UTF-8 text.
+Ref<Resource> load_shader(const String &p_path, Error &r_error) {
+	Ref<FileAccess> f = FileAccess::open(p_path, FileAccess::READ);
+	if (f.is_null()) {
+		r_error = ERR_CANT_OPEN;
+		ERR_FAIL_V_MSG(Ref<Resource>(), String("Cannot open file '") + p_path + String("'."));
+	}
+	const PackedByteArray bytes = f->get_buffer(int64_t(f->get_length()));
+	Ref<Shader> shader;
+	shader.instantiate();
+	shader->set_code(String(internal::decode_utf8(bytes.ptr(), size_t(bytes.size()), false, nullptr)));
+	// Loaded, not edited: the editor's save leaves the file alone.
+	shader->_data().edited = false;
+	r_error = OK;
+	return shader;
+}
+
 Ref<Resource> load_with(LoaderKind p_kind, const String &p_path, const String &p_original_path, ResourceLoader::CacheMode p_cache_mode, Error &r_error) {
 	switch (p_kind) {
 		case LoaderKind::TEXT:
 			return internal::ResourceFormatText::load(p_path, p_original_path, p_cache_mode, &r_error);
 		case LoaderKind::SCRIPT:
 			return load_script(p_path, p_cache_mode, r_error);
+		case LoaderKind::SHADER:
+			return load_shader(p_path, r_error);
 		case LoaderKind::IMPORTED_TEXTURE:
 			return internal::TextureImport::load(p_path, &r_error);
 	}
@@ -315,7 +339,7 @@ PackedStringArray ResourceLoader::get_recognized_extensions_for_type(const Strin
 		ERR_PRINT(String("Attempt to get extensions for invalid type: ") + type + String("."));
 		return result;
 	}
-	for (const char *ext : { "tscn", "tres", "gd", "png", "jpg", "jpeg", "webp" }) {
+	for (const char *ext : { "tscn", "tres", "gd", "gdshader", "png", "jpg", "jpeg", "webp" }) {
 		for (LoaderKind kind : LOADERS) {
 			if (loader_recognizes_extension(kind, ext, type)) {
 				result.push_back(ext);

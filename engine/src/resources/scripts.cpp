@@ -401,6 +401,16 @@ void install_script_property_hooks() {
 			r_list.push_back(PropertyInfo::from_dict(properties[i]));
 		}
 	};
+	hooks.signals = [](const Object *p_object, std::vector<MethodInfo> &r_signals) {
+		Ref<Script> script = p_object->get_script();
+		for (int depth = 0; script.is_valid() && depth < 16; depth++) {
+			TypedArray<Dictionary> signals = script->get_script_signal_list();
+			for (int64_t i = 0; i < signals.size(); i++) {
+				r_signals.push_back(MethodInfo(StringName(Dictionary(signals[i]).get("name", String()))));
+			}
+			script = script->get_base_script();
+		}
+	};
 	ClassRegistry::set_script_property_hooks(hooks);
 }
 

@@ -1474,6 +1474,32 @@ void copy_stored_properties(const Node *p_from, Node *p_to, int p_flags) {
 	}
 }
 
+// The nodes that sit inside an instance's branch without being made by it (added under an editable
+// instance): each topmost such node, in tree order. The instance's own nodes are owned by it or by an
+// instance nested in it; the instance's direct children are left to the caller.
+std::vector<const Node *> nodes_added_inside_instance(const Node *p_instance) {
+	std::vector<const Node *> added;
+	std::vector<const Node *> instance_roots = { p_instance };
+	std::vector<const Node *> branch = { p_instance };
+	for (size_t i = 0; i < branch.size(); i++) {
+		for (int32_t j = 0; j < branch[i]->get_child_count(); j++) {
+			const Node *child = branch[i]->get_child(j);
+			const bool made_by_instance = std::find(instance_roots.begin(), instance_roots.end(), child->get_owner()) != instance_roots.end();
+			if (!made_by_instance) {
+				if (branch[i] != p_instance) {
+					added.push_back(child);
+				}
+				continue;
+			}
+			branch.push_back(child);
+			if (!child->get_scene_file_path().is_empty()) {
+				instance_roots.push_back(child);
+			}
+		}
+	}
+	return added;
+}
+
 } // namespace
 
 Node *Node::_duplicate(int p_flags) const {
@@ -1539,6 +1565,23 @@ Node *Node::_duplicate(int p_flags) const {
 		node->add_child(dup);
 		if (i < node->get_child_count() - 1) {
 			node->move_child(dup, i);
+		}
+	}
+
+	// The instance made from the scene file lacks the nodes added inside its branch: they are copied to their place.
+	if (instantiated) {
+		for (const Node *added : nodes_added_inside_instance(this)) {
+			Node *parent = node->get_node_or_null(get_path_to(added->get_parent()));
+			Node *dup = parent ? added->_duplicate(p_flags) : nullptr;
+			if (!dup) {
+				memdelete(node);
+				return nullptr;
+			}
+			parent->add_child(dup);
+			int32_t index = added->get_index();
+			if (index < parent->get_child_count() - 1) {
+				parent->move_child(dup, index);
+			}
 		}
 	}
 	return node;

@@ -1,0 +1,5 @@
+extends Node2D
+
+
+func _on_player_hit(amount: int) -> void:
+	pass
